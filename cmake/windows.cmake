@@ -16,9 +16,7 @@ set(VELOMARK_WINDOWS_TARGETS velomark velomark_host)
 
 if(TARGET velomark-sim)
   list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim)
-  target_sources(velomark-sim PRIVATE
-    ${PROJECT_SOURCE_DIR}/sim/cli/png_files_windows.cpp
-    ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp)
+  target_sources(velomark-sim PRIVATE ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp)
 
   # The game's fixed addresses lie in the program's own image, as in the game's: it loads at the
   # game's base and cannot be moved, and its reserved section (sim/cli/game_image_windows.cpp)

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev nlohmann-json3-dev
+  libpng-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil fonts-dejavu-core
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 zip unzip
   g++-multilib qemu-user googletest

@@ -20,6 +20,9 @@ scripts/memcheck.sh "$build"
 stage "the simulator under Windows (x86_64, wine64) against the native one"
 scripts/test_windows_sim.sh "$build"
 
+stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
+scripts/test_png_corpus.sh "$build"
+
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/test_sanitizers.sh
 

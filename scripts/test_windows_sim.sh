@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays every scenario of the simulator's tests with the native velomark-sim and with its x86_64
 # Windows build under wine64, where DllMain, Windows' own profile reader, GetTickCount and the
-# stores into game memory run for real, and fails with the differences when the traces differ.
+# stores into game memory run for real, and fails with the differences when the traces or the
+# snapshots' pixels differ.
 #
 # The scenarios are those the native simulator tests play: run with VELOMARK_SIM_CASES set, they
 # keep each scenario and its game folder as a case (tests/sim/sim_tool.cpp). One case is added
@@ -19,9 +20,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/wine_env.sh
+. scripts/build_dirs.sh
 
 native=$(realpath -m "${1:-build/test}")
-windows=$PWD/build/windows-x86_64
+windows=$windows_x86_64
 work=$PWD/build/windows-sim
 
 if ! wine_available || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
@@ -29,14 +31,8 @@ if ! wine_available || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; the
   exit 1
 fi
 
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-fi
-cmake --build "$native" -j2 --target velomark velomark-sim velomark_sim_tests
-cmake -S . -B "$windows" --no-warn-unused-cli \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$windows" -j2
+build_native "$native" velomark velomark-sim velomark_sim_tests
+build_windows_x86_64 velomark velomark-sim
 
 native_sim=$native/sim/velomark-sim
 native_module=$native/velomark.so
@@ -97,8 +93,10 @@ END { flush() }
 '
 
 start_wine windows-sim
+repo=$PWD
 failures=0
 cases=0
+snapshots=0
 for case in "$work"/cases/*/; do
   case=${case%/}
   name=$(basename "$case")
@@ -110,7 +108,8 @@ for case in "$work"/cases/*/; do
     cat native.err >&2
     failures=$((failures + 1))
   elif ! "$wine" "$windows_sim" --game-dir game --scenario scenario.json \
-    --module "$windows_module" --trace windows.trace </dev/null >windows.out 2>windows.err; then
+    --module "$windows_module" --trace windows.trace --out windows-out \
+    </dev/null >windows.out 2>windows.err; then
     echo "test_windows_sim.sh: $name: the Windows run failed:" >&2
     cat windows.err >&2
     failures=$((failures + 1))
@@ -119,6 +118,13 @@ for case in "$work"/cases/*/; do
     if ! diff -u --label "$name (native, stores at the end of their call)" \
       --label "$name (Windows)" native-stores-at-call-end.trace windows.trace; then
       failures=$((failures + 1))
+    fi
+    # The snapshots: the same pixels, whatever the PNG writers made of them.
+    if [ -d native-out ] || [ -d windows-out ]; then
+      snapshots=$((snapshots + 1))
+      if ! "$repo/scripts/same_pixels.py" native-out windows-out "$name native" "$name Windows"; then
+        failures=$((failures + 1))
+      fi
     fi
   fi
   cd - >/dev/null
@@ -169,5 +175,5 @@ if [ "$failures" -ne 0 ]; then
     "$work/cases" >&2
   exit 1
 fi
-echo "test_windows_sim.sh: $cases scenarios gave the same trace natively and under wine64," \
-  "$checks settings checks the same problems"
+echo "test_windows_sim.sh: $cases scenarios gave the same trace natively and under wine64" \
+  "($snapshots of them the same snapshots), $checks settings checks the same problems"

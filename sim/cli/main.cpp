@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "sim/cli/options.h"
-#include "sim/cli/png_files.h"
 #include "sim/cli/scenario.h"
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/settings_check.h"
@@ -39,9 +38,7 @@ int CheckSettings(const Options& options) {
 // Where the outputs went, on standard output unless the trace itself goes there.
 void Report(std::ostream& out, const Options& options,
             const std::vector<std::filesystem::path>& snapshots) {
-  if (!WritesSnapshots()) {
-    out << "velomark-sim: this build writes no snapshots (it has no PNG library)\n";
-  } else if (snapshots.empty()) {
+  if (snapshots.empty()) {
     out << "velomark-sim: the scenario took no snapshots\n";
   } else {
     out << "velomark-sim: " << snapshots.size()

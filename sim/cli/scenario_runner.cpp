@@ -42,7 +42,7 @@ struct HostSession {
 std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenario) {
   CheckGameFolder(options.gameDir);
   RunOutputs outputs(options.traceFile, options.traceToStandardOutput, options.outDir,
-                     scenario.TakesSnapshots() && WritesSnapshots());
+                     scenario.TakesSnapshots());
   outputs.Prepare();
 
   // The module reads SAMPFUNCS\Velomark\Velomark.ini and its textures from the current folder.
@@ -80,7 +80,7 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
     Apply(step.set, host::State());
     for (int32_t call = 0; call < step.mainLoopCalls; ++call) host::RunMainLoop();
     for (int32_t call = 0; call < step.presentCalls; ++call) host::RunPresent();
-    if (!step.snapshot.empty() && WritesSnapshots()) {
+    if (!step.snapshot.empty()) {
       outputs.SaveSnapshot(step.snapshot, renderer.Render());
     }
   }

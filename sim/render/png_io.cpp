@@ -4,16 +4,14 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <random>
-#include <system_error>
 #include <vector>
+
+#include "sim/render/file_bytes.h"
 
 // libpng reports a failure by calling an error handler that must not return; the handler here
 // records the message and longjmps back to the setjmp of the step in progress. A longjmp is well
@@ -138,10 +136,25 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, uint32_t width, uint32_t height,
-               png_bytepp rows) {
+// Collects the encoded file in memory; the whole file is then written at once.
+void AppendToBytes(png_structp png, png_bytep data, size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bool appended = false;
+  try {
+    bytes->insert(bytes->end(), data, data + length);
+    appended = true;
+  } catch (const std::bad_alloc&) {
+  }
+  // Outside the handler: png_error longjmps, which must skip no live exception.
+  if (!appended) png_error(png, "not enough memory for the file");
+}
+
+void FlushNothing(png_structp) {}
+
+bool WriteRows(png_structp png, png_infop info, std::vector<uint8_t>* bytes, uint32_t width,
+               uint32_t height, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, AppendToBytes, FlushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Snapshots are large and written often. The fastest zlib level with the single "up" filter
@@ -155,22 +168,8 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, uint32_t width,
   return true;
 }
 
-// A name beside path that no other writer picks: path + "." + 16 random hex digits + ".tmp".
-std::string TemporaryPathBeside(const std::string& path) {
-  std::random_device random;
-  const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", token);
-  return path + suffix;
-}
-
-// Writes the whole file; on failure sets cause and leaves the file for the caller to remove.
-bool WriteFile(const std::string& file_path, const Image& image, std::string& cause) {
-  FileHandle file(std::fopen(file_path.c_str(), "wb"));
-  if (!file) {
-    cause = "cannot create the temporary file " + Quoted(file_path) + ": " + SystemError(errno);
-    return false;
-  }
+// Encodes the whole file; on failure sets cause.
+bool Encode(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
   PngFailure failure;
   PngWriteStructs structs(&failure);
   if (!structs.created()) {
@@ -183,14 +182,9 @@ bool WriteFile(const std::string& file_path, const Image& image, std::string& ca
   for (size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<png_bytep>(image.rgba.data() + y * row_bytes);
   }
-  if (!WriteRows(structs.png(), structs.info(), file.get(), static_cast<uint32_t>(image.width),
+  if (!WriteRows(structs.png(), structs.info(), &bytes, static_cast<uint32_t>(image.width),
                  static_cast<uint32_t>(image.height), rows.data())) {
     cause = failure.Text();
-    return false;
-  }
-  // Buffered data reaches the disk only now, so a full disk shows up here.
-  if (std::fclose(file.release()) != 0) {
-    cause = SystemError(errno);
     return false;
   }
   return true;
@@ -253,19 +247,11 @@ bool SavePng(const std::string& path, const Image& image, std::string& error) {
     error = "cannot save " + Quoted(path) + ": the image has no pixels or a wrong data size";
     return false;
   }
-  const std::string temporary = TemporaryPathBeside(path);
+  std::vector<uint8_t> bytes;
   std::string cause;
-  if (!WriteFile(temporary, image, cause)) {
-    std::remove(temporary.c_str());
+  if (!Encode(image, bytes, cause)) {
     error = "cannot save " + Quoted(path) + ": " + cause;
     return false;
   }
-  std::error_code rename_error;
-  std::filesystem::rename(temporary, path, rename_error);
-  if (rename_error) {
-    std::remove(temporary.c_str());
-    error = "cannot save " + Quoted(path) + ": " + rename_error.message();
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, bytes, error);
 }

@@ -1,9 +1,8 @@
+#include "sim/cli/png_files.h"
+
 #include <iostream>
 
-#include "sim/cli/png_files.h"
 #include "sim/render/png_io.h"
-
-bool WritesSnapshots() { return true; }
 
 // The player previewing a layout is told why a texture is missing from the snapshots.
 bool DecodeTexture(const char* path, Image& image) {
