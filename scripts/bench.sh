@@ -13,7 +13,8 @@ build=${1:-build/bench}
 shift || true
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON -DVELOMARK_WERROR=ON \
+  >/dev/null
 cmake --build "$build" -j2 --target velomark_host_bench velomark_floor_test
 
 echo "=== the floors make the module's host calls"

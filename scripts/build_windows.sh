@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 build=build/windows-i686
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
+  -DVELOMARK_WERROR=ON
 # The plug-in, and the simulated host's SAMPFUNCS.dll whose import library it links against.
 cmake --build "$build" -j2 --target velomark
 

@@ -14,7 +14,8 @@ executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELOMARK_BUILD_FUZZ=ON -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF >/dev/null
+  -DVELOMARK_BUILD_FUZZ=ON -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
+  -DVELOMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target "${executables[@]}"
 
 findings=$(realpath "$build")/findings

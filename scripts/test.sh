@@ -8,9 +8,9 @@ stage() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
 stage "installing what the build needs"
 scripts/install_deps.sh
 
-stage "native build and tests"
+stage "native build and tests, optimised (Release)"
 build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j2
 scripts/run_ctest.sh "$build"
 

@@ -8,6 +8,6 @@ cd "$(dirname "$0")/.."
 build=build/linux-i686
 # No simulator: its renderer needs a 32-bit libpng, and the module's tests do without it.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-linux.cmake \
-  -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
+  -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF -DVELOMARK_WERROR=ON
 cmake --build "$build" -j2
 ctest --test-dir "$build" --output-on-failure -j2 --no-tests=error

@@ -15,7 +15,7 @@
 # the traces are compared byte for byte.
 #
 # Usage: scripts/test_windows_sim.sh [NATIVE_BUILD]
-#   NATIVE_BUILD  the native build folder to use, configured (Debug) if it is not yet;
+#   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
 #                 default build/test, the one scripts/test.sh builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/test}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_WERROR=ON >/dev/null
 fi
 cmake --build "$build" -j2 --target velomark-sim
 

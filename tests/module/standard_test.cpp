@@ -76,7 +76,11 @@ TEST_F(RecordingHostTest, StandartValuesOtherThanTrueHideTheComponent) {
 class InterleavedRecorder : public HostObserver {
  public:
   void OnTraceLine(std::string_view line) override { events.emplace_back(line); }
-  void OnQuery(std::string_view name) override { events.push_back("?" + std::string(name)); }
+  // Built by appending: GCC 12 at -O3 wrongly reports an overlap (-Wrestrict) inside
+  // `"?" + std::string(name)`, which inserts at the front of the temporary.
+  void OnQuery(std::string_view name) override {
+    events.push_back(std::string("?").append(name));
+  }
   std::vector<std::string> events;
 };
 

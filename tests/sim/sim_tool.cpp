@@ -107,7 +107,9 @@ ToolResult SimToolTest::Run(const std::vector<std::string>& arguments) {
   const fs::path outFile = scratch / "tool-stdout.txt";
   const fs::path errFile = scratch / "tool-stderr.txt";
   std::string command = Quoted(VELOMARK_SIM_PATH);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  // Appended piece by piece: GCC 12 at -O3 wrongly reports an overlap (-Wrestrict) inside
+  // `"literal" + std::string`, which inserts at the front of the temporary.
+  for (const std::string& argument : arguments) command.append(" ").append(Quoted(argument));
   command += " >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
 #ifdef _WIN32
   command = "\"" + command + "\"";  // cmd.exe strips one pair of quotes around the whole line
