@@ -76,7 +76,13 @@ TEST_F(AllocationTest, CountsAllocationsMadeInTheWindow) {
             }),
             1u);
   std::free(blockSink);
-  EXPECT_EQ(AllocationsIn([] { std::free(std::malloc(8)); }), 1u) << "a free is no allocation";
+  // Kept in the sink: an optimiser may drop a malloc whose block is freed unseen.
+  EXPECT_EQ(AllocationsIn([] {
+              blockSink = std::malloc(8);
+              std::free(blockSink);
+            }),
+            1u)
+      << "a free is no allocation";
 }
 
 // The module resolves its allocation calls through the process's global symbols, where this
