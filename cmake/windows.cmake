@@ -1,18 +1,61 @@
-# The Windows build: the plug-in DLL, the simulated host framework as the DLL it imports from,
-# and velomark-sim.exe, which drives that host. Included from the top-level CMakeLists.txt after
-# sim/, whose targets it shapes.
+# The Windows build: the plug-in DLL bound to the host framework by the platform's own names,
+# the platform-ABI host framework DLL (cmake/platform_abi_host.cmake), and velomark-sim.exe,
+# which drives that host. Included from the top-level CMakeLists.txt after sim/, whose targets
+# it shapes.
+
+string(REGEX MATCH "^[^-]+" VELOMARK_WINDOWS_ARCH "${MINGW_TRIPLE}")  # i686 or x86_64
+if(VELOMARK_WINDOWS_ARCH STREQUAL "i686")
+  set(velomark_dlltool_machine i386)
+else()
+  set(velomark_dlltool_machine i386:x86-64)
+endif()
 
 # The host framework loads its plug-ins from its own SAMPFUNCS\ folder as .sf files.
 set_target_properties(velomark PROPERTIES OUTPUT_NAME Velomark SUFFIX ".sf")
 
-# The host framework's DLL. The plug-in imports the framework's members and the PEDSELF and GAME
-# pointers from it by this name, as it does from the real one.
-set_target_properties(velomark_host PROPERTIES OUTPUT_NAME SAMPFUNCS PREFIX "")
-target_link_libraries(velomark PRIVATE velomark_host)
+# The plug-in links only against this import library, made by GNU dlltool from the .def file of
+# the host's names (platform/abi/, scripts/host_import_names.py): each name GCC gives a host
+# member is imported under the name a host built with Microsoft's compiler exports. (LLVM's
+# dlltool turns those entries into weak aliases that GNU ld leaves unresolved.)
+find_program(VELOMARK_DLLTOOL ${MINGW_TRIPLE}-dlltool REQUIRED)
+function(velomark_host_import_library target def library)
+  add_custom_command(
+    OUTPUT ${library}
+    COMMAND ${VELOMARK_DLLTOOL} -m ${velomark_dlltool_machine} -d ${def} -l ${library}
+            -D SAMPFUNCS.dll
+    DEPENDS ${def}
+    COMMENT "Making the host's import library ${library}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS ${library})
+endfunction()
+
+set(velomark_host_def ${PROJECT_SOURCE_DIR}/platform/abi/SAMPFUNCS-${VELOMARK_WINDOWS_ARCH}.def)
+set(velomark_host_imports ${CMAKE_BINARY_DIR}/libSAMPFUNCS-imports.a)
+velomark_host_import_library(velomark_host_imports ${velomark_host_def} ${velomark_host_imports})
+add_dependencies(velomark velomark_host_imports)
+target_link_libraries(velomark PRIVATE ${velomark_host_imports})
+
+include(${CMAKE_CURRENT_LIST_DIR}/platform_abi_host.cmake)
+
+# The negative control of scripts/check_dll.sh: the same objects bound by GCC's names, as a
+# plug-in built without the .def would be; no host built the platform's way exports them.
+set(velomark_gcc_def ${CMAKE_BINARY_DIR}/SAMPFUNCS-gcc-names.def)
+add_custom_command(
+  OUTPUT ${velomark_gcc_def}
+  COMMAND sh -c "sed 's/ == .*//' \"$0\" >\"$1\"" ${velomark_host_def} ${velomark_gcc_def}
+  DEPENDS ${velomark_host_def}
+  VERBATIM)
+set(velomark_gcc_imports ${CMAKE_BINARY_DIR}/libSAMPFUNCS-gcc-names.a)
+velomark_host_import_library(velomark_gcc_imports ${velomark_gcc_def} ${velomark_gcc_imports})
+add_library(velomark_gcc_names MODULE EXCLUDE_FROM_ALL $<TARGET_OBJECTS:velomark>)
+set_target_properties(velomark_gcc_names PROPERTIES
+  LINKER_LANGUAGE CXX PREFIX "" OUTPUT_NAME VelomarkGccNames SUFFIX ".sf")
+add_dependencies(velomark_gcc_names velomark_gcc_imports)
+target_link_libraries(velomark_gcc_names PRIVATE ${velomark_gcc_imports})
 
 # The C++ runtime and libgcc are linked in, so no program or DLL needs a MinGW runtime DLL
 # beside it.
-set(VELOMARK_WINDOWS_TARGETS velomark velomark_host)
+set(VELOMARK_WINDOWS_TARGETS velomark velomark_gcc_names)
 
 if(TARGET velomark-sim)
   list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim)

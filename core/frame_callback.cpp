@@ -22,7 +22,7 @@ uint32_t ChatDrawWord() {
 
 }  // namespace
 
-bool VELOMARK_CALLBACK OnPresent(uint32_t, uint32_t, uint32_t, uint32_t) {
+bool VELOMARK_CALLBACK OnPresent(uint32_t, uint32_t, uint32_t, uint32_t) noexcept {
   if (!SF->getRender()->CanDraw()) return true;
   if (ChatDrawWord() == 0) return true;
   if (SF->getGame()->isGTAMenuActive()) return true;

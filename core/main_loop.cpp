@@ -41,7 +41,7 @@ void StartPlugin() {
 
 }  // namespace
 
-void MainLoop() {
+void MainLoop() noexcept {
   if (bPluginRefused) return;
   if (!bPluginReady) {
     if (!GameIsReady()) return;

@@ -7,10 +7,10 @@
 
 // Called by the host over and over: waits for the game, starts the module once, then moves the
 // money and ammo state on.
-void MainLoop();
+void MainLoop() noexcept;
 
 // Called for every presented frame once registered: draws the widgets in one pass.
-bool VELOMARK_CALLBACK OnPresent(uint32_t, uint32_t, uint32_t, uint32_t);
+bool VELOMARK_CALLBACK OnPresent(uint32_t, uint32_t, uint32_t, uint32_t) noexcept;
 
 inline constexpr const char* kLoadedMessage =
     "Plugin {AA5555}'Velomark' {FFFFFF}was loaded! Author: {AA5555}Quendril";

@@ -4,10 +4,13 @@
 // Placeholders hold the positions the module never calls, so every operation lands on its
 // slot. There is deliberately no virtual destructor: compilers disagree on how many slots one
 // takes, which would shift every operation after it. Objects are never deleted through these
-// types, so the destructors are protected.
+// types, so the destructors are protected. No operation is overloaded either: Microsoft's ABI
+// would place overloads side by side in the table, whatever their order here.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/host_api.h"
 
 #define VELOMARK_UNUSED_SLOT(n) \
   virtual void unusedSlot##n() {}
@@ -152,3 +155,25 @@ class CGame {
 };
 
 #undef VELOMARK_UNUSED_SLOT
+
+// The rules of platform/host_api.h for the objects: no virtual destructor, and operations of one
+// signature each, on scalars and pointers only (naming an overloaded operation's address does
+// not compile).
+static_assert(!__has_virtual_destructor(CWeapon) && !__has_virtual_destructor(CPed) &&
+              !__has_virtual_destructor(CPlayerInfo) && !__has_virtual_destructor(CDisplay) &&
+              !__has_virtual_destructor(CGame));
+static_assert(VelomarkPortableMember(&CWeapon::weaponType));
+static_assert(VelomarkPortableMember(&CWeapon::weaponState));
+static_assert(VelomarkPortableMember(&CWeapon::weaponClipAmmo));
+static_assert(VelomarkPortableMember(&CWeapon::weaponTotalAmmo));
+static_assert(VelomarkPortableMember(&CPed::pedHealth));
+static_assert(VelomarkPortableMember(&CPed::pedArmor));
+static_assert(VelomarkPortableMember(&CPed::pedOxygen));
+static_assert(VelomarkPortableMember(&CPed::pedWeaponInSlot));
+static_assert(VelomarkPortableMember(&CPed::pedWeaponSlot));
+static_assert(VelomarkPortableMember(&CPed::pedOxygenActive));
+static_assert(VelomarkPortableMember(&CPlayerInfo::playerMoney));
+static_assert(VelomarkPortableMember(&CDisplay::displaySetComponent));
+static_assert(VelomarkPortableMember(&CGame::gamePlayerInfo));
+static_assert(VelomarkPortableMember(&CGame::gameDisplay));
+static_assert(VelomarkPortableMember(&CGame::gameSystemState));

@@ -37,7 +37,7 @@ class VELOMARK_HOST_API SAMPFUNCS {
   SFSAMP* getSAMP();
 
  private:
-  uint32_t reserved_ = 0;
+  [[maybe_unused]] uint32_t reserved_ = 0;
 };
 
 class VELOMARK_HOST_API SFGame {
@@ -79,3 +79,25 @@ class VELOMARK_HOST_API SFRender {
 // (or become null) between any two calls, so they are read afresh at every use.
 extern "C" VELOMARK_HOST_API CPed* PEDSELF;
 extern "C" VELOMARK_HOST_API CGame* GAME;
+
+// The rules of platform/host_api.h. Naming a member's address also fails to compile when the
+// member is overloaded.
+static_assert(VelomarkPortableMember(&SAMPFUNCS::initPlugin));
+static_assert(VelomarkPortableMember(&SAMPFUNCS::getGame));
+static_assert(VelomarkPortableMember(&SAMPFUNCS::getRender));
+static_assert(VelomarkPortableMember(&SAMPFUNCS::getSAMP));
+static_assert(VelomarkPortableMember(&SFGame::getScreenResolution));
+static_assert(VelomarkPortableMember(&SFGame::isGTAMenuActive));
+static_assert(VelomarkPortableMember(&SFGame::isKeyDown));
+static_assert(VelomarkPortableMember(&stChatInfo::AddChatMessage));
+static_assert(VelomarkPortableMember(&SFSAMP::IsInitialized));
+static_assert(VelomarkPortableMember(&SFSAMP::getChat));
+static_assert(VelomarkPortableMember(&SFRender::CanDraw));
+static_assert(VelomarkPortableMember(&SFRender::BeginRender));
+static_assert(VelomarkPortableMember(&SFRender::EndRender));
+static_assert(VelomarkPortableMember(&SFRender::DrawBox));
+static_assert(VelomarkPortableMember(&SFRender::DrawTexture));
+static_assert(VelomarkPortableMember(&SFRender::LoadTextureFromFile));
+static_assert(VelomarkPortableMember(&SFRender::registerD3DCallback));
+// List-initialising an enumeration from an integer compiles only with a fixed underlying type.
+static_assert(eDirect3DDeviceMethods{17} == D3DMETHOD_PRESENT);

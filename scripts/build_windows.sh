@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Builds the plug-in for 32-bit Windows with MinGW-w64, checks the DLL's headers and packs what a
-# player installs: build/windows-i686/Velomark.zip, to be unzipped into the game's folder.
+# Builds the plug-in for 32-bit Windows with MinGW-w64, checks the DLL's headers and its binding
+# to the host framework, and packs what a player installs: build/windows-i686/Velomark.zip, to be
+# unzipped into the game's folder. Beside it, in the same build, the 32-bit simulator that plays
+# scenarios with that very plug-in: build/windows-i686/sim/velomark-sim.exe and the host
+# framework built the platform's way that it loads it into, build/windows-i686/sim/SAMPFUNCS.dll.
 # Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/windows-i686
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
   -DVELOMARK_WERROR=ON
-# The plug-in, and the simulated host's SAMPFUNCS.dll whose import library it links against.
-cmake --build "$build" -j2 --target velomark
+# The plug-in, the platform-ABI host (sim/SAMPFUNCS.dll) and the simulator; and the plug-in's
+# objects bound by GCC's names instead, which the check below must refuse.
+cmake --build "$build" -j2 --target velomark velomark-sim velomark_platform_abi_host_dll \
+  velomark_gcc_names
 
-scripts/check_dll.sh "$build/Velomark.sf"
+host=$build/sim/SAMPFUNCS.dll
+scripts/check_dll.sh "$build/Velomark.sf" "$host"
+
+# The check catches a plug-in that a host built the platform's way could not load.
+if scripts/check_dll.sh "$build/VelomarkGccNames.sf" "$host" >"$build/gcc-names.check" 2>&1 ||
+  ! grep -q 'by its GCC name' "$build/gcc-names.check"; then
+  cat "$build/gcc-names.check" >&2
+  echo "build_windows.sh: check_dll.sh did not refuse the plug-in bound by GCC's names" >&2
+  exit 1
+fi
+echo "build_windows.sh: check_dll.sh refuses the plug-in bound by GCC's names" \
+  "($(grep -c 'by its GCC name' "$build/gcc-names.check") names)"
 
 # The package: the plug-in beside the host framework's other plug-ins, and its own folder with
 # the settings file and the textures.
@@ -37,5 +53,11 @@ if ! diff <(sort <<<"$expected") <(sort <<<"$actual"); then
     "file and its 18 textures (diff above: < expected, > packed)" >&2
   exit 1
 fi
+if ! unzip -p "$build/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$build/Velomark.sf"; then
+  echo "build_windows.sh: the Velomark.sf packed is not the one checked" >&2
+  exit 1
+fi
 echo "build_windows.sh: $build/Velomark.zip holds $(wc -l <<<"$actual") files:" \
   "SAMPFUNCS/Velomark.sf, the settings file and the 18 textures"
+echo "build_windows.sh: the 32-bit simulator $build/sim/velomark-sim.exe and the platform-ABI" \
+  "host $host play scenarios with that Velomark.sf"

@@ -5,15 +5,20 @@
 #     module's static initialisation and then calls the module's DllMain, and DllMain is exported;
 #   - it imports from the host framework (SAMPFUNCS.dll) and otherwise only from Windows' own
 #     DLLs: no MinGW runtime DLL (libstdc++-6.dll, libgcc_s_dw2-1.dll, libwinpthread-1.dll, ...)
-#     that a player would have to find.
+#     that a player would have to find;
+#   - every name it imports from the host framework is one a host built with Microsoft's
+#     compiler exports: a decorated member (?getGame@SAMPFUNCS@@...) or an exported pointer,
+#     never a GCC name (_ZN9SAMPFUNCS7getGameEv), and the platform-ABI host DLL given as the
+#     second argument (the build's sim/SAMPFUNCS.dll, built in that ABI) exports each of them.
 # Prints every violation and exits non-zero when there is one.
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 <plug-in DLL>" >&2
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <plug-in DLL> <platform-ABI host DLL, SAMPFUNCS.dll>" >&2
   exit 2
 fi
 dll=$1
+host=$2
 tools=i686-w64-mingw32
 objdump=$tools-objdump
 nm=$tools-nm
@@ -85,9 +90,31 @@ for import in $imports; do
   esac
 done
 
+# The host's names: each import must be exported by the platform-ABI host.
+if ! host_headers=$("$objdump" -p "$host" 2>&1) ||
+  ! grep -q 'file format pei-i386$' <<<"$host_headers"; then
+  echo "check_dll.sh: $host: not a 32-bit x86 Windows DLL to check the imports against" >&2
+  exit 1
+fi
+host_exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$host_headers" |
+  awk 'NF >= 3 {print $NF}')
+host_imports=$(awk '
+  $1 == "DLL" && $2 == "Name:" { inside = (tolower($3) == "sampfuncs.dll"); next }
+  inside && NF == 0 { inside = 0 }
+  inside && $1 ~ /^[0-9a-f]+$/ && NF >= 3 { print $3 }' <<<"$headers")
+for name in $host_imports; do
+  if [[ $name == _Z* ]]; then
+    fail "imports $name from SAMPFUNCS.dll by its GCC name, which no host built with" \
+      "Microsoft's compiler exports"
+  elif ! grep -qxF -- "$name" <<<"$host_exports"; then
+    fail "imports $name from SAMPFUNCS.dll, which the platform-ABI host $host does not export"
+  fi
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "check_dll.sh: $dll: $failures problem(s)" >&2
   exit 1
 fi
 echo "check_dll.sh: $dll: PE32 i386 DLL, entry DllMainCRTStartup calling ${dllmain#* }," \
-  "imports only from: $(paste -sd " " <<<"$imports")"
+  "imports only from: $(paste -sd " " <<<"$imports"); its $(wc -w <<<"$host_imports") host" \
+  "names are all exported by $host"

@@ -7,9 +7,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil fonts-dejavu-core
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 zip unzip
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  zip unzip
   g++-multilib qemu-user googletest
   wine64 clang libclang-rt-14-dev valgrind
+  # clang (clang++-14), lld (lld-link) and llvm (llvm-nm, llvm-undname): the Windows host
+  # framework built in Microsoft's C++ ABI, and the names the plug-in imports from it
+  lld llvm
 )
 
 run_as_root() {

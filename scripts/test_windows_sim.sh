@@ -2,17 +2,23 @@
 # Plays every scenario of the simulator's tests with the native velomark-sim and with its x86_64
 # Windows build under wine64, where DllMain, Windows' own profile reader, GetTickCount and the
 # stores into game memory run for real, and fails with the differences when the traces or the
-# snapshots' pixels differ.
+# snapshots' pixels differ. The traces carry the module's queries too (--trace-queries), so that
+# a query moved, added or dropped by the other compiler shows as well as a changed drawing. Under
+# Windows the plug-in is bound by the platform's own names to the host framework built in
+# Microsoft's C++ ABI (sim/SAMPFUNCS.dll of the build), as it would be in the game.
 #
 # The scenarios are those the native simulator tests play: run with VELOMARK_SIM_CASES set, they
 # keep each scenario and its game folder as a case (tests/sim/sim_tool.cpp). One case is added
 # here: the radar moved to 0 and -0, whose stores of 0x00000000 and 0x80000000 the Windows host
 # must see as well.
 #
-# One difference is expected: under Windows the plug-in stores into the process's memory itself,
-# and the host reports the stores when the main-loop call that made them returns, in address
-# order. The native trace, which shows them where they were made, is brought to that form before
-# the traces are compared byte for byte.
+# Differences that are expected: under Windows the plug-in stores into the process's memory
+# itself, and the host reports the stores when the main-loop call that made them returns, in
+# address order; it reads the wanted level from that memory itself too, unseen by the host (no
+# "Query ReadGameInt32"); and its static initialisation runs inside LoadLibrary, before the host
+# points its GetTickCount at the scenario's clock, so the queries made there, before initPlugin,
+# are not seen either. The native trace, which shows all of them where they were made, is brought
+# to that form before the traces are compared byte for byte.
 #
 # Usage: scripts/test_windows_sim.sh [NATIVE_BUILD]
 #   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
@@ -75,7 +81,8 @@ for name in "${required[@]}"; do
 done
 
 # Moves the WriteMemory lines of each main-loop call to the end of that call's lines, in address
-# order (the addresses are written with eight hex digits, so text order is address order).
+# order (the addresses are written with eight hex digits, so text order is address order), and
+# drops the queries that Windows does not let the host see.
 store_order_awk='
 function flush(   i, j, line) {
   for (i = 2; i <= stores; i++) {
@@ -86,6 +93,9 @@ function flush(   i, j, line) {
   for (i = 1; i <= stores; i++) print store[i]
   stores = 0
 }
+$0 == "initPlugin" { loaded = 1 }
+/^Query / && !loaded { next }
+$0 == "Query ReadGameInt32" { next }
 $0 == "MainLoop" || $0 == "Present" { flush(); inMainLoop = $0 == "MainLoop" }
 inMainLoop && /^WriteMemory / { store[++stores] = $0; next }
 { print }
@@ -103,12 +113,12 @@ for case in "$work"/cases/*/; do
   cases=$((cases + 1))
   cd "$case"
   if ! "$native_sim" --game-dir game --scenario scenario.json --module "$native_module" \
-    --trace native.trace --out native-out >native.out 2>native.err; then
+    --trace native.trace --trace-queries --out native-out >native.out 2>native.err; then
     echo "test_windows_sim.sh: $name: the native run failed:" >&2
     cat native.err >&2
     failures=$((failures + 1))
   elif ! "$wine" "$windows_sim" --game-dir game --scenario scenario.json \
-    --module "$windows_module" --trace windows.trace --out windows-out \
+    --module "$windows_module" --trace windows.trace --trace-queries --out windows-out \
     </dev/null >windows.out 2>windows.err; then
     echo "test_windows_sim.sh: $name: the Windows run failed:" >&2
     cat windows.err >&2
@@ -175,5 +185,6 @@ if [ "$failures" -ne 0 ]; then
     "$work/cases" >&2
   exit 1
 fi
-echo "test_windows_sim.sh: $cases scenarios gave the same trace natively and under wine64" \
-  "($snapshots of them the same snapshots), $checks settings checks the same problems"
+echo "test_windows_sim.sh: $cases scenarios gave the same trace, queries included, natively and" \
+  "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
+  "$checks settings checks the same problems"

@@ -59,6 +59,11 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
       options.check = true;
       continue;
     }
+    if (argument == "--trace-queries") {
+      options.traceQueries = true;
+      playOption = argument;
+      continue;
+    }
     // Both "--out DIR" and "--out=DIR".
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
@@ -85,7 +90,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
 
 std::string UsageText(const OptionDefaults& defaults) {
   return "Usage: velomark-sim [--game-dir DIR] [--scenario FILE] [--trace FILE|-] [--out DIR]\n"
-         "                    [--module FILE]\n"
+         "                    [--module FILE] [--trace-queries]\n"
          "       velomark-sim --check [--game-dir DIR]\n"
          "\n"
          "Loads the Velomark plug-in into a simulated host and game, plays a scenario, records\n"
@@ -97,6 +102,8 @@ std::string UsageText(const OptionDefaults& defaults) {
          "  --scenario FILE  the scenario to play (default: the demo, " +
          defaults.scenario.string() + ")\n"
          "  --trace FILE|-   write the trace to FILE, or to standard output for - (default: none)\n"
+         "  --trace-queries  also trace each query of the plug-in (screen size, health, tick, ...)\n"
+         "                   as a line \"Query NAME\", in order among its effects\n"
          "  --out DIR        folder for the scenario's snapshots, created if missing\n"
          "                   (default: out)\n"
          "  --module FILE    the plug-in to load (default: " + defaults.module.string() + ")\n"

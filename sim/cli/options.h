@@ -18,6 +18,9 @@ struct Options {
   // No trace at all when traceToStandardOutput is false and traceFile is empty.
   bool traceToStandardOutput = false;
   std::optional<std::filesystem::path> traceFile;
+  // Also a line "Query <name>" in the trace for each query of the module (screen size, health,
+  // the tick, ...), in order among the effects.
+  bool traceQueries = false;
 };
 
 // The bundled defaults, fixed when the tool is built.

@@ -57,7 +57,7 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
   std::optional<ObserverPair> traceAndRenderer;
   HostObserver* observer = &renderer;
   if (std::ostream* trace = outputs.TraceStream()) {
-    traceWriter.emplace(*trace);
+    traceWriter.emplace(*trace, options.traceQueries);
     traceAndRenderer.emplace(*traceWriter, renderer);
     observer = &*traceAndRenderer;
   }

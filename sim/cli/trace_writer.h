@@ -8,10 +8,15 @@
 
 class TraceWriter : public HostObserver {
  public:
-  explicit TraceWriter(std::ostream& out) : out_(out) {}
+  // queries: also a line "Query <name>" for each query of the module.
+  TraceWriter(std::ostream& out, bool queries) : out_(out), queries_(queries) {}
   // '\n' on every system, so traces compare byte for byte; the stream is opened in binary mode.
   void OnTraceLine(std::string_view line) override { out_ << line << '\n'; }
+  void OnQuery(std::string_view name) override {
+    if (queries_) out_ << "Query " << name << '\n';
+  }
 
  private:
   std::ostream& out_;
+  bool queries_;
 };

@@ -1,14 +1,14 @@
-// The simulated game's objects, answering from the host's game state.
+// The simulated game's objects: the answers to their operations, from the host's game state.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "platform/game_objects.h"
 #include "sim/host/game_state.h"
+#include "sim/host/host_calls.h"
 
-CPed& SimPed();
-CGame& SimGame();
+// Fills in the game objects' operations of the table.
+void AddGameObjectCalls(HostCalls& calls);
 
 // Shared with the host framework: the state, the query report and the display's trace line.
 const GameState& SimState();

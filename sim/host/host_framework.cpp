@@ -1,5 +1,5 @@
-// The simulated host framework: every member the module calls, answered from the game state and
-// reported to the observer.
+// The simulated host framework: the answer to every member the module calls, from the game
+// state, reported to the observer; framework_members.cpp hands the calls on through HostCalls.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
@@ -16,6 +16,7 @@
 #include "sim/host/game_addresses.h"
 #include "sim/host/game_objects.h"
 #include "sim/host/host.h"
+#include "sim/host/host_calls.h"
 #include "sim/host/scenario_clock.h"
 
 namespace {
@@ -36,10 +37,6 @@ HostData& Data() {
   static HostData data;
   return data;
 }
-
-SFGame gameServices;
-SFRender render;
-SFSAMP client;
 
 void Query(std::string_view name) {
   if (HostObserver* observer = Data().observer) observer->OnQuery(name);
@@ -63,14 +60,10 @@ void Trace(const char* format, ...) {
 // Puts the exported pointers in line with the state before the module runs.
 void SyncExports() {
   const GameState& state = Data().state;
-  PEDSELF = state.ped ? &SimPed() : nullptr;
-  GAME = state.game ? &SimGame() : nullptr;
+  VelomarkHostPublish(state.ped, state.game);
 }
 
 }  // namespace
-
-CPed* PEDSELF = nullptr;
-CGame* GAME = nullptr;
 
 const GameState& SimState() { return Data().state; }
 void ReportQuery(std::string_view name) { Query(name); }
@@ -78,72 +71,69 @@ void ReportDisplayComponent(int32_t component, bool shown) {
   Trace("displaySetComponent %" PRId32 " %s", component, shown ? "true" : "false");
 }
 
-bool SAMPFUNCS::initPlugin(MainLoopCallback mainLoop, void*) {
+// The framework's answers, one per member (framework_members.cpp hands each call on).
+namespace {
+
+bool InitPlugin(MainLoopCallback mainLoop, void*) {
   Trace("initPlugin");
   Data().mainLoop = mainLoop;
   return true;
 }
-SFGame* SAMPFUNCS::getGame() { return &gameServices; }
-SFRender* SAMPFUNCS::getRender() { return &render; }
-SFSAMP* SAMPFUNCS::getSAMP() { return &client; }
 
-void SFGame::getScreenResolution(int* width, int* height) {
+void GetScreenResolution(int* width, int* height) {
   Query("getScreenResolution");
   *width = Data().state.screenWidth;
   *height = Data().state.screenHeight;
 }
-bool SFGame::isGTAMenuActive() {
+bool IsGTAMenuActive() {
   Query("isGTAMenuActive");
   return Data().state.menuActive;
 }
-bool SFGame::isKeyDown(unsigned char key) {
+bool IsKeyDown(unsigned char key) {
   Query("isKeyDown");
   return key == 2 && Data().state.rightMouse;
 }
 
-bool SFSAMP::IsInitialized() {
+bool IsInitialized() {
   Query("IsInitialized");
   return Data().state.clientInitialized;
 }
-stChatInfo* SFSAMP::getChat() {
+stChatInfo* GetChat() {
   Query("getChat");
   Data().chat.drawWord = Data().state.chatWord;
   return &Data().chat;
 }
 
-void stChatInfo::AddChatMessage(uint32_t color, const char* format, ...) {
+void AddChatMessage(uint32_t color, const char* format, va_list values) {
   char text[1536];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
+  std::vsnprintf(text, sizeof text, format, values);
   Trace("AddChatMessage 0x%08" PRIX32 " %s", color, text);
 }
 
-bool SFRender::CanDraw() {
+bool CanDraw() {
   Query("CanDraw");
   return Data().state.canDraw;
 }
-uint32_t SFRender::BeginRender() {
+uint32_t BeginRender() {
   Trace("BeginRender");
   return 1;
 }
-uint32_t SFRender::EndRender() {
+uint32_t EndRender() {
   Trace("EndRender");
   return 1;
 }
-void SFRender::DrawBox(int x, int y, int w, int h, uint32_t color) {
+void DrawBox(int x, int y, int w, int h, uint32_t color) {
   Trace("DrawBox %d %d %d %d 0x%08" PRIX32, x, y, w, h, color);
   if (HostObserver* observer = Data().observer) observer->OnDrawBox(x, y, w, h, color);
 }
-void SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int w, int h, float rotation,
-                           uint32_t color) {
+void DrawTexture(stTextureInfo* texture, int x, int y, int w, int h, float rotation,
+                 uint32_t color) {
   Trace("DrawTexture %s %d %d %d %d %g 0x%08" PRIX32, texture ? texture->path : "(null)", x, y,
         w, h, static_cast<double>(rotation), color);
   HostObserver* observer = Data().observer;
   if (observer != nullptr && texture != nullptr) observer->OnDrawTexture(*texture, x, y, w, h, color);
 }
-stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
+stTextureInfo* LoadTextureFromFile(const char* path) {
   Trace("LoadTextureFromFile %s", path);
   auto texture = std::make_unique<stTextureInfo>();
   std::snprintf(texture->path, sizeof texture->path, "%s", path);
@@ -157,10 +147,38 @@ stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
   Data().textures.push_back(std::move(texture));
   return Data().textures.back().get();
 }
-void SFRender::registerD3DCallback(eDirect3DDeviceMethods method, PresentCallback callback) {
+void RegisterD3DCallback(eDirect3DDeviceMethods method, PresentCallback callback) {
   Trace("registerD3DCallback %d", static_cast<int>(method));
   if (method == D3DMETHOD_PRESENT) Data().present = callback;
 }
+
+const HostCalls& Calls() {
+  static const HostCalls calls = [] {
+    HostCalls table{};
+    table.initPlugin = InitPlugin;
+    table.getScreenResolution = GetScreenResolution;
+    table.isGTAMenuActive = IsGTAMenuActive;
+    table.isKeyDown = IsKeyDown;
+    table.IsInitialized = IsInitialized;
+    table.getChat = GetChat;
+    table.AddChatMessage = AddChatMessage;
+    table.CanDraw = CanDraw;
+    table.BeginRender = BeginRender;
+    table.EndRender = EndRender;
+    table.DrawBox = DrawBox;
+    table.DrawTexture = DrawTexture;
+    table.LoadTextureFromFile = LoadTextureFromFile;
+    table.registerD3DCallback = RegisterD3DCallback;
+    AddGameObjectCalls(table);
+    return table;
+  }();
+  return calls;
+}
+
+// The members answer from the start, even a module loaded before the first host::Reset.
+[[maybe_unused]] const bool connected = (VelomarkHostConnect(&Calls()), true);
+
+}  // namespace
 
 uint32_t ScenarioTick() {
   Query("GetTickCount");

@@ -5,9 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/host/driver_api.h"
-
-class VELOMARK_HOST_DRIVER_API LoadedModule {
+class LoadedModule {
  public:
   // Loads the module from a private copy of path, so its static initialisation runs anew even
   // when the same module is loaded again in this process; the settings file is read from the

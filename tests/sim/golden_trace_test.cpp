@@ -2,6 +2,9 @@
 // snapshots it promises.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "sim/render/png_io.h"
 #include "tests/sim/sim_tool.h"
 
@@ -25,6 +28,36 @@ TEST_F(GoldenTraceTest, DemoTraceMatchesTheGoldenTrace) {
     const std::string got = i < actual.size() ? actual[i] : "(end of trace)";
     ASSERT_EQ(got, expected) << "first difference at line " << i + 1
                              << "; if the change is intended, run scripts/update_golden.sh";
+  }
+}
+
+// With --trace-queries the module's queries come in among its effects, which stay exactly the
+// golden trace; the gates' queries come in the order the gates test them.
+TEST_F(GoldenTraceTest, QueriesComeInOrderAmongTheUnchangedEffects) {
+  const ToolResult result = Run({"--trace", "demo.trace", "--trace-queries", "--out", "out"});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  const std::vector<std::string> trace = ReadLines(scratch / "demo.trace");
+
+  std::vector<std::string> effects;
+  std::copy_if(trace.begin(), trace.end(), std::back_inserter(effects),
+               [](const std::string& line) { return line.rfind("Query ", 0) != 0; });
+  EXPECT_EQ(effects,
+            ReadLines(fs::path(VELOMARK_SOURCE_DIR) / "tests" / "sim" / "golden" / "demo.trace"));
+
+  // The load stamps the money-change tick; the first main-loop call tests readiness; the first
+  // frame tests its three gates.
+  const auto present = std::find(trace.begin(), trace.end(), "Present");
+  ASSERT_GE(trace.end() - present, 5);
+  ASSERT_GE(trace.size(), 5u);
+  EXPECT_THAT(std::vector<std::string>(trace.begin(), trace.begin() + 5),
+              ::testing::ElementsAre("Query GetTickCount", "initPlugin", "MainLoop",
+                                     "Query gameSystemState", "Query IsInitialized"));
+  EXPECT_THAT(std::vector<std::string>(present, present + 5),
+              ::testing::ElementsAre("Present", "Query CanDraw", "Query getChat",
+                                     "Query isGTAMenuActive", "BeginRender"));
+  for (const char* query : {"Query getScreenResolution", "Query pedHealth", "Query playerMoney",
+                            "Query GetTickCount", "Query weaponClipAmmo"}) {
+    EXPECT_NE(std::find(trace.begin(), trace.end(), query), trace.end()) << query;
   }
 }
 

@@ -177,6 +177,10 @@ TEST_F(SettingsCheckTest, TakesNoScenarioOptions) {
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.ErrorLines(),
               ElementsAre("velomark-sim: --check takes only --game-dir, not --scenario"));
+  const ToolResult queries = Run({"--check", "--trace-queries"});
+  EXPECT_EQ(queries.exitCode, 2);
+  EXPECT_THAT(queries.ErrorLines(),
+              ElementsAre("velomark-sim: --check takes only --game-dir, not --trace-queries"));
 }
 
 }  // namespace
