@@ -28,7 +28,8 @@ set(velomark_host_flags
   -ffreestanding -nostdinc++ -isystem ${PROJECT_SOURCE_DIR}/cmake/msvc-freestanding
   -I ${PROJECT_SOURCE_DIR} -fno-exceptions -fno-rtti
   -DVELOMARK_BUILDING_HOST -DVELOMARK_BUILDING_PLATFORM_HOST
-  -Wall -Wextra)
+  # cmake/warnings.cmake's, which cannot be attached to a custom command
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 if(VELOMARK_WERROR)
   list(APPEND velomark_host_flags -Werror)
 endif()

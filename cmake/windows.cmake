@@ -65,10 +65,11 @@ if(TARGET velomark-sim)
   # game's base and cannot be moved, and its reserved section (sim/cli/game_image_windows.cpp)
   # starts at the page below the lowest address. The linker places the program's code and data
   # below it and fails if they would reach into it; debugging sections, which it would place
-  # across it unchecked, are left out.
+  # across it unchecked, are left out, and so is the table of base relocations, which a program
+  # that is never moved does not need (in 32 bits it alone would reach into the section).
   target_link_options(velomark-sim PRIVATE
     -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--section-start,.gamemem=0x58D000
-    -Wl,--strip-debug)
+    -Wl,--strip-debug -Wl,--disable-reloc-section)
 
   # The header-only JSON library of the build machine, /usr/include/nlohmann. The toolchain looks
   # for packages in the MinGW tree only, and /usr/include itself must stay off the include path,
