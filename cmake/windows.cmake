@@ -58,18 +58,18 @@ target_link_libraries(velomark_gcc_names PRIVATE ${velomark_gcc_imports})
 set(VELOMARK_WINDOWS_TARGETS velomark velomark_gcc_names)
 
 if(TARGET velomark-sim)
-  list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim)
+  list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim velomark_sim_program)
   target_sources(velomark-sim PRIVATE ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp)
 
   # The game's fixed addresses lie in the program's own image, as in the game's: it loads at the
   # game's base and cannot be moved, and its reserved section (sim/cli/game_image_windows.cpp)
-  # starts at the page below the lowest address. The linker places the program's code and data
-  # below it and fails if they would reach into it; debugging sections, which it would place
-  # across it unchecked, are left out, and so is the table of base relocations, which a program
-  # that is never moved does not need (in 32 bits it alone would reach into the section).
+  # starts at the page below the lowest address. The linker places the executable's code and
+  # data below it and fails if they would reach into it; that is why the program proper is a DLL
+  # (sim/CMakeLists.txt). Debugging sections, which the linker would place across it unchecked,
+  # are left out.
   target_link_options(velomark-sim PRIVATE
     -Wl,--image-base,0x400000 -Wl,--disable-dynamicbase -Wl,--section-start,.gamemem=0x58D000
-    -Wl,--strip-debug -Wl,--disable-reloc-section)
+    -Wl,--strip-debug)
 
   # The header-only JSON library of the build machine, /usr/include/nlohmann. The toolchain looks
   # for packages in the MinGW tree only, and /usr/include itself must stay off the include path,
@@ -81,7 +81,7 @@ if(TARGET velomark-sim)
   file(MAKE_DIRECTORY ${VELOMARK_JSON_LINK_DIR})
   file(CREATE_LINK ${VELOMARK_JSON_INCLUDE_DIR}/nlohmann ${VELOMARK_JSON_LINK_DIR}/nlohmann
        SYMBOLIC)
-  target_include_directories(velomark-sim SYSTEM PRIVATE ${VELOMARK_JSON_LINK_DIR})
+  target_include_directories(velomark_sim_program SYSTEM PRIVATE ${VELOMARK_JSON_LINK_DIR})
 endif()
 
 foreach(target ${VELOMARK_WINDOWS_TARGETS})

@@ -54,7 +54,13 @@ void Report(std::ostream& out, const Options& options,
 
 }  // namespace
 
+#if defined(_WIN32)
+// On Windows the program is velomark-sim-program.dll, started by velomark-sim.exe
+// (program_start_windows.cpp), whose image holds the game's fixed addresses.
+extern "C" __declspec(dllexport) int VelomarkSimMain(int argc, char** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
   const OptionDefaults defaults{VELOMARK_DEFAULT_GAME_DIR, VELOMARK_DEFAULT_SCENARIO,
                                 VELOMARK_DEFAULT_MODULE};
   try {
