@@ -2,8 +2,9 @@
 # Builds the plug-in for 32-bit Windows with MinGW-w64, checks the DLL's headers and its binding
 # to the host framework, and packs what a player installs: build/windows-i686/Velomark.zip, to be
 # unzipped into the game's folder. Beside it, in the same build, the 32-bit simulator that plays
-# scenarios with that very plug-in: build/windows-i686/sim/velomark-sim.exe and the host
-# framework built the platform's way that it loads it into, build/windows-i686/sim/SAMPFUNCS.dll.
+# scenarios with that very plug-in: build/windows-i686/sim/velomark-sim.exe (with the program
+# proper beside it, velomark-sim-program.dll) and the host framework built the platform's way that
+# it loads the plug-in into, build/windows-i686/sim/SAMPFUNCS.dll.
 # Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
