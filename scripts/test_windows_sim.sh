@@ -38,7 +38,7 @@ if ! wine_available || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; the
 fi
 
 build_native "$native" velomark velomark-sim velomark_sim_tests
-build_windows_x86_64 velomark velomark-sim
+build_windows_x86_64 velomark velomark-sim velomark_gcc_names
 
 native_sim=$native/sim/velomark-sim
 native_module=$native/velomark.so
@@ -148,6 +148,23 @@ for store in 'WriteMemory 0x00858A10 0x00000000' 'WriteMemory 0x00866B70 0x80000
   fi
 done
 
+# The comparison catches a plug-in the host cannot serve: the same objects bound by GCC's names
+# find none of the host's members. Wine loads it anyway and aborts at its first host call, so the
+# run must end without its completion line and without a trace; winedbg, which would turn the
+# crash into exit status 0, is kept out.
+(
+  cd "$radar"
+  WINEDLLOVERRIDES="winedbg.exe=d" "$wine" "$windows_sim" --game-dir game \
+    --scenario scenario.json --module "$windows/VelomarkGccNames.sf" --trace gcc-names.trace \
+    </dev/null >gcc-names.out 2>gcc-names.err
+) && gcc_status=0 || gcc_status=$?
+if [ "$gcc_status" -eq 0 ] || grep -q '^velomark-sim: ' "$radar/gcc-names.out" ||
+  [ -e "$radar/gcc-names.trace" ]; then
+  echo "test_windows_sim.sh: the plug-in bound by GCC's names ran against the platform-ABI host" \
+    "(status $gcc_status)" >&2
+  failures=$((failures + 1))
+fi
+
 # The settings check reads natively through our profile reader and on Windows through Windows'
 # own: the same problems either way, for every case's settings and for a file full of them.
 broken=$work/cases/BrokenSettings/game/SAMPFUNCS/Velomark
@@ -187,4 +204,4 @@ if [ "$failures" -ne 0 ]; then
 fi
 echo "test_windows_sim.sh: $cases scenarios gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
-  "$checks settings checks the same problems"
+  "$checks settings checks the same problems; the plug-in bound by GCC's names fails there"
