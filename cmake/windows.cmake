@@ -59,7 +59,13 @@ set(VELOMARK_WINDOWS_TARGETS velomark velomark_gcc_names)
 
 if(TARGET velomark-sim)
   list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim velomark_sim_program)
-  target_sources(velomark-sim PRIVATE ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp)
+  enable_language(RC)
+  target_sources(velomark-sim PRIVATE
+    ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp
+    ${PROJECT_SOURCE_DIR}/sim/cli/velomark-sim.rc)
+  # Arguments in UTF-16 through wmain (sim/cli/program_start_windows.cpp), so that no path is lost
+  # to a code page.
+  target_link_options(velomark-sim PRIVATE -municode)
 
   # The game's fixed addresses lie in the program's own image, as in the game's: it loads at the
   # game's base and cannot be moved, and its reserved section (sim/cli/game_image_windows.cpp)

@@ -11,6 +11,7 @@
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/settings_check.h"
 #include "sim/cli/sim_error.h"
+#include "sim/utf8_path.h"
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
     !defined(VELOMARK_DEFAULT_SCENARIO)
@@ -24,7 +25,7 @@ constexpr int kSettingsProblems = 1;
 constexpr int kBadInput = 2;
 
 int CheckSettings(const Options& options) {
-  const SettingsCheck check = CheckSettingsFile(SettingsFileIn(options.gameDir));
+  const SettingsCheck check = CheckGameSettings(options.gameDir);
   for (const std::string& problem : check.problems) std::cout << problem << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
@@ -42,29 +43,21 @@ void Report(std::ostream& out, const Options& options,
     out << "velomark-sim: the scenario took no snapshots\n";
   } else {
     out << "velomark-sim: " << snapshots.size()
-        << (snapshots.size() == 1 ? " snapshot" : " snapshots") << " in " << options.outDir.string()
+        << (snapshots.size() == 1 ? " snapshot" : " snapshots") << " in " << Utf8Of(options.outDir)
         << ":";
     for (const std::filesystem::path& snapshot : snapshots) {
-      out << ' ' << snapshot.filename().string();
+      out << ' ' << Utf8Of(snapshot.filename());
     }
     out << '\n';
   }
-  if (options.traceFile) out << "velomark-sim: trace in " << options.traceFile->string() << '\n';
+  if (options.traceFile) out << "velomark-sim: trace in " << Utf8Of(*options.traceFile) << '\n';
 }
 
-}  // namespace
-
-#if defined(_WIN32)
-// On Windows the program is velomark-sim-program.dll, started by velomark-sim.exe
-// (program_start_windows.cpp), whose image holds the game's fixed addresses.
-extern "C" __declspec(dllexport) int VelomarkSimMain(int argc, char** argv) {
-#else
-int main(int argc, char** argv) {
-#endif
+int Run(const std::vector<std::string>& arguments) {
   const OptionDefaults defaults{VELOMARK_DEFAULT_GAME_DIR, VELOMARK_DEFAULT_SCENARIO,
                                 VELOMARK_DEFAULT_MODULE};
   try {
-    const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    const Options options = ParseOptions(arguments, defaults);
     if (options.help) {
       std::cout << UsageText(defaults);
       return kSuccess;
@@ -82,3 +75,24 @@ int main(int argc, char** argv) {
   }
   return kBadInput;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// On Windows the program is velomark-sim-program.dll, started by velomark-sim.exe
+// (program_start_windows.cpp), whose image holds the game's fixed addresses. Windows hands a
+// program its arguments in UTF-16; main's would come through the system's code page, which lacks
+// most of the world's letters.
+extern "C" __declspec(dllexport) int VelomarkSimMain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  try {
+    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8Of(std::filesystem::path(argv[i])));
+  } catch (const std::exception&) {
+    std::cerr << "velomark-sim: an argument is not valid Unicode text\n";
+    return kBadInput;
+  }
+  return Run(arguments);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "sim/cli/sim_error.h"
+#include "sim/utf8_path.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool TakesValue(std::string_view name) {
 
 // Relative paths are taken from the starting folder, before the tool moves into the game folder.
 fs::path Resolved(const std::string& value) {
-  return fs::absolute(fs::path(value)).lexically_normal();
+  return fs::absolute(PathFromUtf8(value)).lexically_normal();
 }
 
 void Assign(Options& options, std::string_view name, const std::string& value) {
@@ -98,15 +99,15 @@ std::string UsageText(const OptionDefaults& defaults) {
          "\n"
          "  --game-dir DIR   the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the\n"
          "                   textures; it becomes the current folder before the plug-in loads\n"
-         "                   (default: " + defaults.gameDir.string() + ")\n"
+         "                   (default: " + Utf8Of(defaults.gameDir) + ")\n"
          "  --scenario FILE  the scenario to play (default: the demo, " +
-         defaults.scenario.string() + ")\n"
+         Utf8Of(defaults.scenario) + ")\n"
          "  --trace FILE|-   write the trace to FILE, or to standard output for - (default: none)\n"
          "  --trace-queries  also trace each query of the plug-in (screen size, health, tick, ...)\n"
          "                   as a line \"Query NAME\", in order among its effects\n"
          "  --out DIR        folder for the scenario's snapshots, created if missing\n"
          "                   (default: out)\n"
-         "  --module FILE    the plug-in to load (default: " + defaults.module.string() + ")\n"
+         "  --module FILE    the plug-in to load (default: " + Utf8Of(defaults.module) + ")\n"
          "  --check          check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it\n"
          "                   and list every problem, with its line; exits 0 and says\n"
          "                   \"settings OK\" when there is none, 1 otherwise\n"

@@ -6,6 +6,7 @@
 
 #include "sim/cli/png_files.h"
 #include "sim/cli/sim_error.h"
+#include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ RunOutputs::~RunOutputs() {
 
 void RunOutputs::Prepare() {
   if (takesSnapshots_) {
-    const std::string folder = outDir_.string();
+    const std::string folder = Utf8Of(outDir_);
     std::error_code error;
     if (!fs::is_directory(outDir_, error)) {
       if (fs::exists(outDir_, error)) {
@@ -46,7 +47,7 @@ void RunOutputs::Prepare() {
       traceTemporary_.clear();
       std::error_code error;
       const bool folderExists = fs::is_directory(traceFile_->parent_path(), error);
-      throw SimError(traceFile_->string() + (folderExists
+      throw SimError(Utf8Of(*traceFile_) + (folderExists
                                                  ? ": cannot write the trace file"
                                                  : ": cannot write the trace file, its folder "
                                                    "does not exist"));
@@ -61,9 +62,9 @@ std::ostream* RunOutputs::TraceStream() {
 }
 
 void RunOutputs::SaveSnapshot(const std::string& name, const Image& frame) {
-  const fs::path file = outDir_ / name;
+  const fs::path file = outDir_ / PathFromUtf8(name);
   std::string error;
-  if (!WriteSnapshot(file.string(), frame, error)) throw SimError(error);
+  if (!WriteSnapshot(Utf8Of(file), frame, error)) throw SimError(error);
   if (std::find(snapshots_.begin(), snapshots_.end(), file) == snapshots_.end()) {
     snapshots_.push_back(file);
   }
@@ -73,11 +74,11 @@ void RunOutputs::Commit() {
   if (traceToStandardOutput_) std::cout.flush();
   if (trace_.is_open()) {
     trace_.close();
-    if (!trace_) throw SimError(traceFile_->string() + ": cannot finish writing the trace file");
+    if (!trace_) throw SimError(Utf8Of(*traceFile_) + ": cannot finish writing the trace file");
     std::error_code error;
     fs::rename(traceTemporary_, *traceFile_, error);
     if (error) {
-      throw SimError(traceFile_->string() +
+      throw SimError(Utf8Of(*traceFile_) +
                      ": cannot move the trace into place: " + error.message());
     }
     traceTemporary_.clear();

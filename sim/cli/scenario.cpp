@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "sim/cli/sim_error.h"
+#include "sim/utf8_path.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ Scenario ParseScenario(std::string_view text) {
 }
 
 Scenario LoadScenarioFile(const std::filesystem::path& file) {
-  const std::string name = file.string();
+  const std::string name = Utf8Of(file);
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) {
     throw SimError(name + ": is a folder, not a scenario file");

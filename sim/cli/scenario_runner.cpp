@@ -13,6 +13,7 @@
 #include "sim/cli/trace_writer.h"
 #include "sim/host/host.h"
 #include "sim/host/module_loader.h"
+#include "sim/utf8_path.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr uint32_t kProcessAttach = 1;
 void CheckGameFolder(const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return;
-  throw SimError(folder.string() + (fs::exists(folder, error)
+  throw SimError(Utf8Of(folder) + (fs::exists(folder, error)
                                         ? ": the game folder is a file, not a folder"
                                         : ": no such game folder"));
 }
@@ -49,7 +50,7 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
   std::error_code error;
   fs::current_path(options.gameDir, error);
   if (error) {
-    throw SimError(options.gameDir.string() + ": cannot enter the game folder: " + error.message());
+    throw SimError(Utf8Of(options.gameDir) + ": cannot enter the game folder: " + error.message());
   }
 
   SnapshotRenderer renderer;
@@ -71,7 +72,7 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
 
   std::string loadError;
   const std::unique_ptr<LoadedModule> module =
-      LoadedModule::Load(options.module.string(), loadError);
+      LoadedModule::Load(options.module, loadError);
   if (!module) throw SimError(loadError);
   if (!module->AttachedByLoad()) module->CallDllMain(kProcessAttach);
 

@@ -11,6 +11,7 @@
 #include "core/settings_table.h"
 #include "platform/profile_format.h"
 #include "platform/windows_api.h"
+#include "sim/utf8_path.h"
 #include "standard/standard_components.h"
 
 namespace {
@@ -33,8 +34,8 @@ struct KnownKey {
 // Collects the problems of one file.
 class Checker {
  public:
-  Checker(const std::filesystem::path& path, std::string contents)
-      : path_(path), name_(path.filename().string()), contents_(std::move(contents)) {}
+  Checker(std::string name, std::string contents)
+      : name_(std::move(name)), contents_(std::move(contents)) {}
 
   // The visitor of the settings table.
   void Bool(const char* section, const char* key, bool&) { CheckBool(section, key); }
@@ -126,12 +127,12 @@ class Checker {
   };
 
   // The value comes from the platform's profile reader, as the plug-in gets it (on Windows,
-  // Windows' own); the file's contents, already read, only say on which line it stands.
+  // Windows' own), through the plug-in's own relative path from the game folder; the file's
+  // contents, already read, only say on which line it stands.
   Value Read(const char* section, const char* key) {
     known_.push_back({section, key});
     char buffer[kValueBuffer];
-    GetPrivateProfileStringA(section, key, nullptr, buffer, sizeof buffer,
-                             path_.string().c_str());
+    GetPrivateProfileStringA(section, key, nullptr, buffer, sizeof buffer, kSettingsFile);
     const ProfileLookup lookup = FindProfileKey(contents_, section, key);
     const size_t line = lookup.found ? lookup.line.number : kNoLine;
     if (lookup.found && lookup.line.value.size() >= kValueBuffer) {
@@ -209,7 +210,6 @@ class Checker {
     });
   }
 
-  std::filesystem::path path_;
   std::string name_;
   std::string contents_;
   std::vector<KnownKey> known_;  // every key read so far
@@ -231,18 +231,22 @@ std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir) {
   return path / std::string(rest);
 }
 
-SettingsCheck CheckSettingsFile(const std::filesystem::path& path) {
+SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir) {
+  const std::filesystem::path path = SettingsFileIn(gameDir);
   std::error_code error;
   std::ifstream file;
-  if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+  if (std::filesystem::is_regular_file(path, error)) {
+    std::filesystem::current_path(gameDir, error);
+    if (!error) file.open(path, std::ios::binary);
+  }
   if (!file.is_open()) {
     SettingsCheck check;
-    check.problems.push_back(path.string() + ": cannot be read (no such file, or not allowed)");
+    check.problems.push_back(Utf8Of(path) + ": cannot be read (no such file, or not allowed)");
     check.errors = 1;
     return check;
   }
   std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  Checker checker(path, std::move(contents));
+  Checker checker(Utf8Of(path.filename()), std::move(contents));
   SettingsRecord scratch{};
   VisitSettings(scratch, checker);
   checker.CheckStandardSection();

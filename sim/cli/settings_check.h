@@ -18,5 +18,7 @@ struct SettingsCheck {
 // Where the plug-in finds its settings file when the game runs in gameDir.
 std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir);
 
-// Checks the settings file at path; a file that cannot be read is one error.
-SettingsCheck CheckSettingsFile(const std::filesystem::path& path);
+// Checks the game folder's settings file as the plug-in reads it in the game: the game folder
+// becomes the current folder and the file is read through the plug-in's own relative path. A
+// file that cannot be read is one error.
+SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir);

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sim/utf8_path.h"
+
 #if defined(_WIN32)
 #  include "sim/host/import_redirect.h"
 #  include "sim/host/scenario_clock.h"
@@ -34,8 +36,8 @@ DWORD WINAPI ScenarioTickCount() { return ScenarioTick(); }
 // while loading it; a DllMain that refuses the attach makes the load fail. The module then takes
 // its tick from the scenario's clock, as it does off Windows, where the host answers its
 // GetTickCount; the tick its static initialisation took from the system is never shown.
-void* OpenModule(const std::string& path, std::string& reason) {
-  HMODULE handle = LoadLibraryA(path.c_str());
+void* OpenModule(const std::filesystem::path& path, std::string& reason) {
+  HMODULE handle = LoadLibraryW(path.c_str());
   if (handle == nullptr) {
     reason = "Windows error " + std::to_string(GetLastError());
     return nullptr;
@@ -78,7 +80,7 @@ using EntryPoint = int (*)(void*, uint32_t, void*);
 constexpr bool kLoadAttaches = false;
 
 // dlopen runs the static initialisation only; the host calls DllMain itself, as Windows would.
-void* OpenModule(const std::string& path, std::string& reason) {
+void* OpenModule(const std::filesystem::path& path, std::string& reason) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* message = dlerror();
@@ -99,35 +101,40 @@ constexpr const char* kCopySuffix = ".so";
 
 #endif
 
-std::string PrivateCopyPath() {
+std::filesystem::path PrivateCopyPath() {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  return (folder / ("velomark-module-" + std::to_string(ProcessId()) + "-" +
-                    std::to_string(counter++) + kCopySuffix))
-      .string();
+  return folder / ("velomark-module-" + std::to_string(ProcessId()) + "-" +
+                   std::to_string(counter++) + kCopySuffix);
 }
 
 }  // namespace
 
-std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::string& error) {
+std::unique_ptr<LoadedModule> LoadedModule::Load(const std::filesystem::path& path,
+                                                  std::string& error) {
+  const std::string name = Utf8Of(path);
   std::unique_ptr<LoadedModule> module(new LoadedModule);
   module->copyPath_ = PrivateCopyPath();
   std::error_code copyError;
   std::filesystem::copy_file(path, module->copyPath_,
                              std::filesystem::copy_options::overwrite_existing, copyError);
   if (copyError) {
-    error = "cannot copy the module " + path + ": " + copyError.message();
+    error = "cannot copy the module " + name + ": " + copyError.message();
     module->copyPath_.clear();
     return nullptr;
   }
+  // The copy takes the file's attributes: a read-only module (a player's installed DLL may be)
+  // would leave a read-only copy that Windows refuses to remove.
+  std::filesystem::permissions(module->copyPath_, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, copyError);
   std::string reason;
   module->handle_ = OpenModule(module->copyPath_, reason);
   if (module->handle_ == nullptr) {
-    error = "cannot load the module " + path + ": " + reason;
+    error = "cannot load the module " + name + ": " + reason;
     return nullptr;
   }
   if (FindEntry(module->handle_) == nullptr) {
-    error = "the module " + path + " has no DllMain";
+    error = "the module " + name + " has no DllMain";
     return nullptr;
   }
   return module;
@@ -135,7 +142,8 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
 
 LoadedModule::~LoadedModule() {
   if (handle_ != nullptr) CloseModule(handle_);
-  if (!copyPath_.empty()) std::remove(copyPath_.c_str());
+  std::error_code error;
+  if (!copyPath_.empty()) std::filesystem::remove(copyPath_, error);
 }
 
 int LoadedModule::CallDllMain(uint32_t reason) {

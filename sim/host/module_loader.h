@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,10 +10,11 @@ class LoadedModule {
  public:
   // Loads the module from a private copy of path, so its static initialisation runs anew even
   // when the same module is loaded again in this process; the settings file is read from the
-  // current folder. Null, with the reason in error, when it cannot be loaded. On Windows the
+  // current folder. Null, with the reason in error (UTF-8), when it cannot be loaded. On Windows the
   // system itself also calls DllMain with process attach during the load, as for every DLL, and
   // the module's GetTickCount is pointed at the host's clock.
-  static std::unique_ptr<LoadedModule> Load(const std::string& path, std::string& error);
+  static std::unique_ptr<LoadedModule> Load(const std::filesystem::path& path,
+                                            std::string& error);
   ~LoadedModule();
 
   LoadedModule(const LoadedModule&) = delete;
@@ -28,5 +30,5 @@ class LoadedModule {
  private:
   LoadedModule() = default;
   void* handle_ = nullptr;
-  std::string copyPath_;
+  std::filesystem::path copyPath_;
 };
