@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/cli/options.h"
+#include "sim/cli/preview.h"
 #include "sim/cli/scenario.h"
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/settings_check.h"
@@ -63,6 +64,12 @@ int Run(const std::vector<std::string>& arguments) {
       return kSuccess;
     }
     if (options.check) return CheckSettings(options);
+    if (options.preview) {
+      const std::vector<std::filesystem::path> snapshots = RunPreview(options);
+      std::cout << "velomark-sim: " << snapshots.size() << " snapshots of the layout in "
+                << Utf8Of(options.gameDir / kPreviewFolder) << '\n';
+      return kSuccess;
+    }
     const Scenario scenario = LoadScenarioFile(options.scenario);
     const std::vector<std::filesystem::path> snapshots = RunScenario(options, scenario);
     Report(options.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);

@@ -1,5 +1,8 @@
 #include "sim/cli/options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 #include "sim/cli/sim_error.h"
@@ -10,18 +13,33 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kValueOptions[] = {"--game-dir", "--scenario", "--trace", "--out",
-                                              "--module"};
+                                              "--module",   "--screen"};
+constexpr int32_t kMaxScreenSide = 8192;
 
 bool TakesValue(std::string_view name) {
-  for (std::string_view option : kValueOptions) {
-    if (option == name) return true;
-  }
-  return false;
+  return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) !=
+         std::end(kValueOptions);
 }
 
 // Relative paths are taken from the starting folder, before the tool moves into the game folder.
 fs::path Resolved(const std::string& value) {
   return fs::absolute(PathFromUtf8(value)).lexically_normal();
+}
+
+// "1920x1080".
+ScreenSize ParseScreen(const std::string& value) {
+  ScreenSize size;
+  const char* end = value.data() + value.size();
+  auto [afterWidth, widthError] = std::from_chars(value.data(), end, size.width);
+  if (widthError == std::errc() && afterWidth != end && *afterWidth == 'x') {
+    auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, size.height);
+    if (heightError == std::errc() && afterHeight == end && size.width >= 1 &&
+        size.width <= kMaxScreenSide && size.height >= 1 && size.height <= kMaxScreenSide) {
+      return size;
+    }
+  }
+  throw SimError("--screen takes WIDTHxHEIGHT, each 1 to 8192, as 1920x1080, not '" + value +
+                 "'");
 }
 
 void Assign(Options& options, std::string_view name, const std::string& value) {
@@ -33,6 +51,8 @@ void Assign(Options& options, std::string_view name, const std::string& value) {
     options.outDir = Resolved(value);
   } else if (name == "--module") {
     options.module = Resolved(value);
+  } else if (name == "--screen") {
+    options.screen = ParseScreen(value);
   } else {
     options.traceToStandardOutput = value == "-";
     options.traceFile.reset();
@@ -40,29 +60,42 @@ void Assign(Options& options, std::string_view name, const std::string& value) {
   }
 }
 
+// Throws unless every option given is one the mode takes.
+void RequireOnly(std::string_view mode, std::initializer_list<std::string_view> taken,
+                 const std::vector<std::string>& given) {
+  for (const std::string& name : given) {
+    if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
+    std::string list;
+    for (std::string_view option : taken) {
+      if (!list.empty()) list += option == *(taken.end() - 1) ? " and " : ", ";
+      list += option;
+    }
+    throw SimError(std::string(mode) + " takes only " + list + ", not " + name);
+  }
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults) {
   Options options;
-  options.gameDir = defaults.gameDir;
+  options.gameDir = defaults.gameDir.empty() ? Resolved(".") : defaults.gameDir;
   options.scenario = defaults.scenario;
-  options.module = defaults.module;
   options.outDir = Resolved("out");
 
-  std::string playOption;  // the last option that only playing a scenario takes
+  std::vector<std::string> given;  // the value options given, by name
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
       continue;
     }
-    if (argument == "--check") {
-      options.check = true;
+    if (argument == "--check" || argument == "--preview") {
+      (argument == "--check" ? options.check : options.preview) = true;
       continue;
     }
     if (argument == "--trace-queries") {
       options.traceQueries = true;
-      playOption = argument;
+      given.push_back(argument);
       continue;
     }
     // Both "--out DIR" and "--out=DIR".
@@ -80,18 +113,41 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
       throw SimError(name + " needs a value (see --help)");
     }
     if (value.empty()) throw SimError(name + " needs a non-empty value");
-    if (name != "--game-dir") playOption = name;
+    given.push_back(name);
     Assign(options, name, value);
   }
-  if (options.check && !playOption.empty()) {
-    throw SimError("--check takes only --game-dir, not " + playOption);
+  if (options.help) return options;
+  if (options.check && options.preview) {
+    throw SimError("--check and --preview are two different runs: give one of them");
+  }
+  if (options.check) RequireOnly("--check", {"--game-dir"}, given);
+  if (options.preview) RequireOnly("--preview", {"--game-dir", "--module", "--screen"}, given);
+  if (!options.preview && options.screen) {
+    throw SimError("--screen is for --preview; a scenario gives its own screen size");
+  }
+  if (options.module.empty()) {
+    options.module = defaults.module.empty() ? options.gameDir / "SAMPFUNCS" / "Velomark.sf"
+                                             : defaults.module;
+  }
+  if (!options.check && !options.preview && options.scenario.empty()) {
+    throw SimError("no scenario to play: give --scenario FILE, or --preview or --check "
+                   "(see --help)");
   }
   return options;
 }
 
+namespace {
+
+std::string DefaultText(const fs::path& value, const char* whenEmpty) {
+  return value.empty() ? whenEmpty : Utf8Of(value);
+}
+
+}  // namespace
+
 std::string UsageText(const OptionDefaults& defaults) {
   return "Usage: velomark-sim [--game-dir DIR] [--scenario FILE] [--trace FILE|-] [--out DIR]\n"
          "                    [--module FILE] [--trace-queries]\n"
+         "       velomark-sim --preview [--game-dir DIR] [--screen WxH] [--module FILE]\n"
          "       velomark-sim --check [--game-dir DIR]\n"
          "\n"
          "Loads the Velomark plug-in into a simulated host and game, plays a scenario, records\n"
@@ -99,15 +155,24 @@ std::string UsageText(const OptionDefaults& defaults) {
          "\n"
          "  --game-dir DIR   the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the\n"
          "                   textures; it becomes the current folder before the plug-in loads\n"
-         "                   (default: " + Utf8Of(defaults.gameDir) + ")\n"
-         "  --scenario FILE  the scenario to play (default: the demo, " +
-         Utf8Of(defaults.scenario) + ")\n"
+         "                   (default: " + DefaultText(defaults.gameDir, "the current folder") + ")\n"
+         "  --scenario FILE  the scenario to play (default: " +
+         DefaultText(defaults.scenario, "none") + ")\n"
          "  --trace FILE|-   write the trace to FILE, or to standard output for - (default: none)\n"
          "  --trace-queries  also trace each query of the plug-in (screen size, health, tick, ...)\n"
          "                   as a line \"Query NAME\", in order among its effects\n"
          "  --out DIR        folder for the scenario's snapshots, created if missing\n"
          "                   (default: out)\n"
-         "  --module FILE    the plug-in to load (default: " + Utf8Of(defaults.module) + ")\n"
+         "  --module FILE    the plug-in to load (default: " +
+         DefaultText(defaults.module, "the game folder's SAMPFUNCS\\Velomark.sf") + ")\n"
+         "  --preview        snapshots of the layout in every state worth seeing (money rising\n"
+         "                   and falling, each crosshair, reloading, wanted levels, under water,\n"
+         "                   everything at once) at the --screen size and at 1920x1080,\n"
+         "                   1366x768, 1280x720 and 800x600, written to the folder \"Velomark\n"
+         "                   preview\" in the game folder; it replaces only the files it wrote\n"
+         "                   there itself and the player has not changed since\n"
+         "  --screen WxH     the player's screen size for --preview (on Windows, by default the\n"
+         "                   main display's)\n"
          "  --check          check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it\n"
          "                   and list every problem, with its line; exits 0 and says\n"
          "                   \"settings OK\" when there is none, 1 otherwise\n"

@@ -1,15 +1,26 @@
 // The command line of velomark-sim.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+// A screen size in pixels, each side 1 to 8192.
+struct ScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 struct Options {
   bool help = false;
   // Check the game folder's settings file instead of playing a scenario.
   bool check = false;
+  // Play the built-in preview at the player's screen size and the common ones (sim/cli/preview.h).
+  bool preview = false;
+  std::optional<ScreenSize> screen;
   // Every path is absolute, resolved against the folder the tool was started in.
   std::filesystem::path gameDir;
   std::filesystem::path scenario;
@@ -23,7 +34,9 @@ struct Options {
   bool traceQueries = false;
 };
 
-// The bundled defaults, fixed when the tool is built.
+// The bundled defaults, fixed when the tool is built. An empty game folder is the current one;
+// an empty scenario is none (one must be given, unless checking or previewing); an empty module
+// is the game folder's own, SAMPFUNCS\Velomark.sf, the one the game loads.
 struct OptionDefaults {
   std::filesystem::path gameDir;
   std::filesystem::path scenario;
@@ -32,7 +45,8 @@ struct OptionDefaults {
 
 // Parses the arguments after the program name; an option given twice takes its last value, so
 // wrapper scripts can pass defaults that the player's arguments override. Throws SimError on an
-// unknown option, a missing or empty value, or an option that --check does not take.
+// unknown option, a missing, empty or malformed value, an option that --check or --preview does
+// not take, or a scenario to play that neither the command line nor the defaults give.
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults);
 
 std::string UsageText(const OptionDefaults& defaults);

@@ -1,0 +1,273 @@
+#include "sim/cli/preview.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "sim/cli/scenario.h"
+#include "sim/cli/scenario_runner.h"
+#include "sim/cli/sim_error.h"
+#include "sim/render/file_bytes.h"
+#include "sim/utf8_path.h"
+
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ScreenSize kCommonSizes[] = {{1920, 1080}, {1366, 768}, {1280, 720}, {800, 600}};
+constexpr std::string_view kLedgerHeading =
+    "Files written by velomark-sim --preview, which replaces or removes them only while they are "
+    "unchanged: checksum, size in bytes, name.";
+
+// The game's states worth a snapshot, in one timeline from the plug-in's load. The money counter
+// animates a change for a while and shows it for 4 s, so the balance settles between changes.
+constexpr std::string_view kSteps = R"([
+  { "at": 0, "mainLoop": 1, "present": 1 },
+  { "at": 500, "set": { "money": 2500 }, "mainLoop": 60, "present": 1,
+    "snapshot": "01 money rising.png" },
+  { "at": 4500, "mainLoop": 1, "present": 1 },
+  { "at": 5000, "mainLoop": 460, "present": 1 },
+  { "at": 6000, "set": { "money": 1750 }, "mainLoop": 40, "present": 1,
+    "snapshot": "02 money falling.png" },
+  { "at": 10500, "mainLoop": 400, "present": 1 },
+  { "at": 11000, "set": { "rightMouse": true, "weaponSlot": 2, "weaponType": 22, "clip": 17,
+                          "total": 68 }, "mainLoop": 1, "present": 1,
+    "snapshot": "03 crosshair pistol.png" },
+  { "at": 11100, "set": { "weaponSlot": 3, "weaponType": 25, "clip": 1, "total": 20 },
+    "mainLoop": 1, "present": 1, "snapshot": "04 crosshair shotgun.png" },
+  { "at": 11200, "set": { "weaponSlot": 4, "weaponType": 29, "clip": 30, "total": 120 },
+    "mainLoop": 1, "present": 1, "snapshot": "05 crosshair smg.png" },
+  { "at": 11300, "set": { "weaponSlot": 5, "weaponType": 31, "clip": 50, "total": 250 },
+    "mainLoop": 1, "present": 1, "snapshot": "06 crosshair assault.png" },
+  { "at": 11400, "set": { "weaponState": 2, "clip": 0, "total": 200 },
+    "mainLoop": 1, "present": 1, "snapshot": "07 reloading.png" },
+  { "at": 11500, "set": { "weaponState": 0, "clip": 50, "rightMouse": false, "wanted": 1 },
+    "mainLoop": 1, "present": 1, "snapshot": "08 wanted 1.png" },
+  { "at": 11600, "set": { "wanted": 3 }, "mainLoop": 1, "present": 1,
+    "snapshot": "09 wanted 3.png" },
+  { "at": 11700, "set": { "wanted": 6 }, "mainLoop": 1, "present": 1,
+    "snapshot": "10 wanted 6.png" },
+  { "at": 11800, "set": { "wanted": 0, "oxygenActive": true, "oxygen": 1500 },
+    "mainLoop": 1, "present": 1, "snapshot": "11 under water.png" },
+  { "at": 11900, "set": { "money": 2000, "rightMouse": true, "wanted": 4, "armor": 60,
+                          "health": 75 }, "mainLoop": 1, "present": 1,
+    "snapshot": "12 everything at once.png" }
+])";
+
+std::string SizeName(const ScreenSize& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The preview at one size; its snapshots are named after the size first, so that a folder
+// sorted by name shows each size together.
+Scenario PreviewScenario(const ScreenSize& size) {
+  const std::string prefix = SizeName(size) + " ";
+  std::string steps(kSteps);
+  const std::string key = "\"snapshot\": \"";
+  for (size_t at = steps.find(key); at != std::string::npos; at = steps.find(key, at + 1)) {
+    steps.insert(at + key.size(), prefix);
+  }
+  return ParseScenario(R"({ "screen": [)" + std::to_string(size.width) + ", " +
+                       std::to_string(size.height) +
+                       R"(], "game": { "health": 100, "money": 0, "weaponSlot": 0 }, "steps": )" +
+                       steps + "}");
+}
+
+// 64-bit FNV-1a: tells a file the preview wrote from one changed since.
+uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  for (uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
+  return hash;
+}
+
+struct Written {
+  uint64_t checksum;
+  uint64_t size;
+};
+
+// The files of the folder the preview wrote, as it wrote them.
+class Ledger {
+ public:
+  explicit Ledger(fs::path folder) : folder_(std::move(folder)) {}
+
+  // Throws SimError when the ledger's name is taken by a file the preview did not write.
+  void Read() {
+    std::ifstream file(Path(), std::ios::binary);
+    if (!file) return;
+    std::string line;
+    if (!std::getline(file, line) || Trimmed(line) != kLedgerHeading) {
+      throw SimError(Utf8Of(Path()) + ": not the preview's list of its files; move it away");
+    }
+    while (std::getline(file, line)) {
+      std::istringstream fields(Trimmed(line));
+      std::string checksum;
+      Written written{};
+      std::string name;
+      if (fields >> checksum >> written.size && std::getline(fields >> std::ws, name) &&
+          std::sscanf(checksum.c_str(), "%" SCNx64, &written.checksum) == 1 &&
+          IsPlainName(name)) {
+        files_[name] = written;
+      }
+    }
+  }
+
+  // Whether the file is the preview's own: listed, and as it was written.
+  bool Owns(const std::string& name) const {
+    const auto entry = files_.find(name);
+    if (entry == files_.end()) return false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    return ReadWholeFile(Utf8Of(folder_ / PathFromUtf8(name)), bytes, error) &&
+           bytes.size() == entry->second.size && Checksum(bytes) == entry->second.checksum;
+  }
+
+  void Record(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(Utf8Of(folder_ / PathFromUtf8(name)), bytes, error)) throw SimError(error);
+    files_[name] = {Checksum(bytes), bytes.size()};
+  }
+
+  // Removes the files of the preview's own that are not wanted any more.
+  void RemoveAllBut(const std::vector<std::string>& wanted) {
+    for (const auto& [name, written] : files_) {
+      if (std::find(wanted.begin(), wanted.end(), name) != wanted.end() || !Owns(name)) continue;
+      std::error_code error;
+      fs::remove(folder_ / PathFromUtf8(name), error);
+    }
+  }
+
+  // Writes the list, without the files that are gone; no list when none is left.
+  void Save() {
+    std::error_code error;
+    std::erase_if(files_, [&](const auto& entry) {
+      return !fs::exists(folder_ / PathFromUtf8(entry.first), error);
+    });
+    if (files_.empty()) {
+      fs::remove(Path(), error);
+      return;
+    }
+    std::string text = std::string(kLedgerHeading) + "\r\n";
+    for (const auto& [name, written] : files_) {
+      char fields[48];
+      std::snprintf(fields, sizeof fields, "%016" PRIx64 " %" PRIu64 " ", written.checksum,
+                    written.size);
+      text += fields + name + "\r\n";
+    }
+    std::string saveError;
+    if (!WriteFileAtomically(Utf8Of(Path()), {reinterpret_cast<const uint8_t*>(text.data()),
+                                               text.size()},
+                             saveError)) {
+      throw SimError(saveError);
+    }
+  }
+
+ private:
+  fs::path Path() const { return folder_ / kPreviewLedger; }
+
+  // The list names files in its own folder only: nothing it says can reach elsewhere.
+  static bool IsPlainName(const std::string& name) {
+    return !name.empty() && name.front() != '.' &&
+           name.find_first_of("/\\:") == std::string::npos;
+  }
+
+  static std::string Trimmed(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+  }
+
+  fs::path folder_;
+  std::map<std::string, Written> files_;
+};
+
+#if defined(_WIN32)
+// The main display's size in pixels (the program is DPI-aware by its manifest, so no scaling).
+std::optional<ScreenSize> MainDisplaySize() {
+  const ScreenSize size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (size.width < 1 || size.width > 8192 || size.height < 1 || size.height > 8192) {
+    return std::nullopt;
+  }
+  return size;
+}
+#else
+std::optional<ScreenSize> MainDisplaySize() { return std::nullopt; }
+#endif
+
+}  // namespace
+
+std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen) {
+  std::vector<ScreenSize> sizes;
+  if (playerScreen) sizes.push_back(*playerScreen);
+  for (const ScreenSize& size : kCommonSizes) {
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  }
+  return sizes;
+}
+
+std::vector<fs::path> RunPreview(const Options& options) {
+  const fs::path folder = options.gameDir / kPreviewFolder;
+  std::vector<std::pair<ScreenSize, Scenario>> runs;
+  std::vector<std::string> names;
+  for (const ScreenSize& size : PreviewSizes(options.screen ? options.screen : MainDisplaySize())) {
+    runs.emplace_back(size, PreviewScenario(size));
+    for (const ScenarioStep& step : runs.back().second.steps) {
+      if (!step.snapshot.empty()) names.push_back(step.snapshot);
+    }
+  }
+
+  // Nothing is written while a file the preview does not own stands in the way.
+  Ledger ledger(folder);
+  ledger.Read();
+  std::vector<std::string> inTheWay;
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (fs::exists(folder / PathFromUtf8(name), error) && !ledger.Owns(name)) {
+      inTheWay.push_back(name);
+    }
+  }
+  if (!inTheWay.empty()) {
+    throw SimError(Utf8Of(folder / PathFromUtf8(inTheWay.front())) +
+                   ": not written by the preview, or changed since; the preview writes over "
+                   "no such file: move it away" +
+                   (inTheWay.size() > 1
+                        ? " (and " + std::to_string(inTheWay.size() - 1) + " more in the folder)"
+                        : ""));
+  }
+
+  Options run = options;
+  run.outDir = folder;
+  run.traceFile.reset();
+  run.traceToStandardOutput = false;
+  std::vector<fs::path> written;
+  for (const auto& [size, scenario] : runs) {
+    std::vector<fs::path> snapshots;
+    try {
+      snapshots = RunScenario(run, scenario);
+    } catch (...) {
+      // A failed run removes what it wrote; the list follows, if it can.
+      try {
+        ledger.Save();
+      } catch (const SimError&) {
+      }
+      throw;
+    }
+    for (const fs::path& snapshot : snapshots) ledger.Record(Utf8Of(snapshot.filename()));
+    ledger.Save();
+    written.insert(written.end(), snapshots.begin(), snapshots.end());
+  }
+  ledger.RemoveAllBut(names);
+  ledger.Save();
+  return written;
+}
