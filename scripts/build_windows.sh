@@ -4,7 +4,9 @@
 # unzipped into the game's folder. Beside it, in the same build, the 32-bit simulator that plays
 # scenarios with that very plug-in: build/windows-i686/sim/velomark-sim.exe (with the program
 # proper beside it, velomark-sim-program.dll) and the host framework built the platform's way that
-# it loads the plug-in into, build/windows-i686/sim/SAMPFUNCS.dll.
+# it loads the plug-in into, build/windows-i686/sim/SAMPFUNCS.dll; and packed from them with
+# their .cmd files, the players' tools that check and preview their install:
+# build/windows-i686/VelomarkTools.zip (scripts/pack_tools.sh).
 # Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,3 +64,5 @@ echo "build_windows.sh: $build/Velomark.zip holds $(wc -l <<<"$actual") files:" 
   "SAMPFUNCS/Velomark.sf, the settings file and the 18 textures"
 echo "build_windows.sh: the 32-bit simulator $build/sim/velomark-sim.exe and the platform-ABI" \
   "host $host play scenarios with that Velomark.sf"
+
+scripts/pack_tools.sh "$build"

@@ -23,6 +23,9 @@ scripts/test_windows_sim.sh "$build"
 stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
 scripts/test_png_corpus.sh "$build"
 
+stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
+scripts/test_windows_tools.sh "$build"
+
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/test_sanitizers.sh
 

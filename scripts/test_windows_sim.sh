@@ -32,10 +32,7 @@ native=$(realpath -m "${1:-build/test}")
 windows=$windows_x86_64
 work=$PWD/build/windows-sim
 
-if ! wine_available || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  echo "test_windows_sim.sh: needs wine64 and MinGW-w64 for x86_64 (scripts/install_deps.sh)" >&2
-  exit 1
-fi
+require_wine64_build test_windows_sim.sh
 
 build_native "$native" velomark velomark-sim velomark_sim_tests
 build_windows_x86_64 velomark velomark-sim velomark_gcc_names

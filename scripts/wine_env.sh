@@ -9,6 +9,15 @@ wineserver=/usr/lib/wine/wineserver
 
 wine_available() { [ -x "$wine" ] && [ -x "$wineserver" ]; }
 
+# require_wine64_build SCRIPT: stops the calling script unless wine64 and MinGW-w64 for x86_64,
+# which build what it runs, are installed.
+require_wine64_build() {
+  if ! wine_available || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+    echo "$1: needs wine64 and MinGW-w64 for x86_64 (scripts/install_deps.sh)" >&2
+    exit 1
+  fi
+}
+
 # start_wine NAME: the prefix is ${TMPDIR:-/tmp}/velomark-NAME-wine-UID, so that stopping its
 # server at the end stops no one else's. The server is started without a hold on the script's
 # output: a server that a run starts itself keeps that run's output open until it exits, and

@@ -68,6 +68,11 @@ class Checker {
     }
   }
 
+  void ErrorWithoutKey(std::string text) {
+    problems_.push_back({0, std::move(text)});
+    ++errors_;
+  }
+
   void CheckStandardSection() {
     for (const StandardComponent& row : kStandardComponents) CheckBool(kStandardSection, row.key);
   }
@@ -247,6 +252,17 @@ SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir) {
   }
   std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   Checker checker(Utf8Of(path.filename()), std::move(contents));
+#if defined(_WIN32)
+  // Windows' settings reader takes no path of MAX_PATH characters or more: in such a folder the
+  // plug-in reads none of its settings, and every number below shows up as missing.
+  if (path.native().size() >= MAX_PATH) {
+    checker.ErrorWithoutKey(Utf8Of(path) + ": the path is " +
+                            std::to_string(path.native().size()) +
+                            " characters long; Windows reads no settings file at a path longer "
+                            "than 259, so the plug-in reads nothing here: move the game to a "
+                            "shorter path");
+  }
+#endif
   SettingsRecord scratch{};
   VisitSettings(scratch, checker);
   checker.CheckStandardSection();

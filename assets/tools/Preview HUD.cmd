@@ -1,0 +1,23 @@
+@echo off
+rem Draws the HUD of the game folder dropped on this file (or named as its argument), with the
+rem plug-in installed there, into the folder "Velomark preview" in it, and opens that folder.
+rem On a failure the window stays open with the reason. The exit status is the tool's.
+setlocal
+chcp 65001 >nul
+if "%~1"=="" goto usage
+rem "\." keeps a trailing backslash (a drive's root, D:\) from escaping the closing quote.
+"%~dp0velomark-sim.exe" --preview --game-dir "%~1\."
+set status=%errorlevel%
+if not %status%==0 goto failed
+start "" explorer "%~1\Velomark preview"
+exit /b 0
+
+:failed
+echo.
+pause
+exit /b %status%
+
+:usage
+echo Drag your game folder (the one that holds the SAMPFUNCS folder) onto this file.
+pause
+exit /b 2
