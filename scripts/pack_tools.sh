@@ -39,7 +39,8 @@ while [ ${#pending[@]} -gt 0 ]; do
     packed=$(find "$package" -maxdepth 1 -iname "$dll" | head -1)
     [ -n "$packed" ] && continue
     built=$(find "$sim" "$build" -maxdepth 1 -iname "$dll" | head -1)
-    [ -n "$built" ] || fail "$(basename "$program") needs $dll, which is neither built nor Windows' own"
+    [ -n "$built" ] ||
+      fail "$(basename "$program") needs $dll, which is neither built nor Windows' own"
     cp "$built" "$package/"
     pending+=("$package/$(basename "$built")")
   done
@@ -72,4 +73,5 @@ for needed in velomark-sim.exe SAMPFUNCS.dll "Check settings.cmd" "Preview HUD.c
   "Edit layout.cmd" "Read me.txt"; do
   grep -qxF "$needed" <<<"$actual" || fail "$zip_file lacks $needed"
 done
-echo "pack_tools.sh: $zip_file holds $(wc -l <<<"$actual") files:" $(tr '\n' ',' <<<"$actual" | sed 's/,$//; s/,/, /g')
+echo "pack_tools.sh: $zip_file holds $(wc -l <<<"$actual") files:" \
+  "$(tr '\n' ',' <<<"$actual" | sed 's/,$//; s/,/, /g')"

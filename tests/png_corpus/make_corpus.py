@@ -194,6 +194,13 @@ def sound_files():
 def broken_files():
     good = png(gradient_pixels(8, 8, 3, 255), 8, 8, 8, 2)
     idat = good.index(b"IDAT") - 4
+    damaged = good[:idat + 12] + bytes([good[idat + 12] ^ 0x55]) + good[idat + 13:]
+
+    def bare(width, height, depth, colour, data):
+        """A header, one image data chunk of exactly these bytes, the end."""
+        return (SIGNATURE + ihdr(width, height, depth, colour) + chunk(b"IDAT", data) +
+                chunk(b"IEND", b""))
+
     files = {
         "bad-empty.png": b"",
         "bad-text.png": b"this is not an image\n",
@@ -202,13 +209,13 @@ def broken_files():
         "bad-cut-in-image-data.png": good[:idat + 20],
         "bad-no-end-chunk.png": good[:-12],
         "bad-header-damaged.png": good[:16] + b"\x01" + good[17:],
-        "bad-image-data-damaged.png": good[:idat + 12] + bytes([good[idat + 12] ^ 0x55]) + good[idat + 13:],
-        "bad-deflate-garbage.png": SIGNATURE + ihdr(8, 8, 8, 2) + chunk(b"IDAT", b"\x78\x9c" + bytes(range(7, 200, 3))) + chunk(b"IEND", b""),
-        "bad-too-little-data.png": SIGNATURE + ihdr(8, 8, 8, 2) + chunk(b"IDAT", zlib.compress(b"\x00" * 25)) + chunk(b"IEND", b""),
-        "bad-filter-type.png": SIGNATURE + ihdr(2, 1, 8, 0) + chunk(b"IDAT", zlib.compress(b"\x07\x01\x02")) + chunk(b"IEND", b""),
-        "bad-zero-width.png": SIGNATURE + ihdr(0, 4, 8, 0) + chunk(b"IDAT", zlib.compress(b"\x00" * 4)) + chunk(b"IEND", b""),
-        "bad-depth-for-colour.png": SIGNATURE + ihdr(2, 2, 4, 2) + chunk(b"IDAT", zlib.compress(b"\x00" * 8)) + chunk(b"IEND", b""),
-        "bad-palette-missing.png": SIGNATURE + ihdr(1, 1, 8, 3) + chunk(b"IDAT", zlib.compress(b"\x00\x00")) + chunk(b"IEND", b""),
+        "bad-image-data-damaged.png": damaged,
+        "bad-deflate-garbage.png": bare(8, 8, 8, 2, b"\x78\x9c" + bytes(range(7, 200, 3))),
+        "bad-too-little-data.png": bare(8, 8, 8, 2, zlib.compress(b"\x00" * 25)),
+        "bad-filter-type.png": bare(2, 1, 8, 0, zlib.compress(b"\x07\x01\x02")),
+        "bad-zero-width.png": bare(0, 4, 8, 0, zlib.compress(b"\x00" * 4)),
+        "bad-depth-for-colour.png": bare(2, 2, 4, 2, zlib.compress(b"\x00" * 8)),
+        "bad-palette-missing.png": bare(1, 1, 8, 3, zlib.compress(b"\x00\x00")),
         "bad-8193-wide.png": png(gradient_pixels(8193, 1, 1, 255), 8193, 1, 8, 0, filters=False),
         "bad-first-chunk-not-header.png": SIGNATURE + chunk(b"IEND", b""),
     }
