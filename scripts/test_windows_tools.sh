@@ -154,6 +154,17 @@ if ! run_cmd "Preview HUD.cmd" "$long_windows" "$work/results/long.preview"; the
     "$(cat "$work/results/long.preview")"
 fi
 
+# A game folder without the plug-in: the preview says where it looked, and writes nothing.
+bare="$work/Мои игры/Без плагина"
+cp -R assets "$bare"
+status=0
+run_cmd "Preview HUD.cmd" 'Z:'"${bare//\//\\}" "$work/results/bare.preview" || status=$?
+if [ "$status" -ne 2 ] || [ -e "$bare/Velomark preview" ] ||
+  ! grep -qF 'Без плагина\SAMPFUNCS\Velomark.sf: no plug-in file there' "$work/results/bare.preview"
+then
+  fail "Preview HUD.cmd without a plug-in: status $status, output: $(cat "$work/results/bare.preview")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "test_windows_tools.sh: $failures failures; the runs are in $work" >&2
   exit 1
