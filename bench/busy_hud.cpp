@@ -1,10 +1,10 @@
 #include "bench/busy_hud.h"
 
 #include "bench/noop_host.h"
-#include "core/plugin.h"
 #include "core/settings.h"
 #include "core/startup_failure.h"
 #include "core/texture_set.h"
+#include "spine/plugin.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 # The module: a loadable library whose host symbols are resolved from the host that loads it.
 set(VELOMARK_MODULE_SOURCES
   core/digit_strip.cpp
-  core/frame_callback.cpp
-  core/main_loop.cpp
+  core/game_readings.cpp
   core/number_conversion.cpp
-  core/plugin_entry.cpp
   core/settings.cpp
   core/startup_failure.cpp
   core/texture_set.cpp
   platform/game_memory_windows.cpp
   platform/profile_format.cpp
   platform/profile_reader.cpp
+  spine/frame_callback.cpp
+  spine/main_loop.cpp
+  spine/plugin_entry.cpp
   standard/radar_relocation.cpp
   standard/standard_components.cpp
   widgets/ammo_counter.cpp
   widgets/crosshair.cpp
-  widgets/game_readings.cpp
   widgets/money_counter.cpp
   widgets/radar_bar.cpp
   widgets/wanted_stars.cpp

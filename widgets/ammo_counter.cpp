@@ -2,11 +2,11 @@
 
 #include "core/canvas.h"
 #include "core/digit_strip.h"
+#include "core/game_readings.h"
+#include "core/money_delta_flag.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
-#include "widgets/game_readings.h"
-#include "widgets/money_counter.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "widgets/crosshair.h"
 
 #include "core/canvas.h"
+#include "core/game_readings.h"
 #include "core/host.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
-#include "widgets/game_readings.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include "core/canvas.h"
 #include "core/digit_strip.h"
+#include "core/money_delta_flag.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
 #include "platform/host_framework.h"
 #include "platform/windows_api.h"
-
-bool bShowMoneyDelta = false;
 
 namespace {
 

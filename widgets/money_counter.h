@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// The change indicator is showing; the ammo counter moves out of its way meanwhile.
-extern bool bShowMoneyDelta;
-
 // Stamps the time of the last change with the tick at load.
 void StampMoneyDeltaTick();
 

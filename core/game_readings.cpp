@@ -1,4 +1,4 @@
-#include "widgets/game_readings.h"
+#include "core/game_readings.h"
 
 #include "platform/host_framework.h"
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "core/host.h"
-#include "core/plugin.h"
 #include "core/settings.h"
+#include "spine/plugin.h"
 #include "widgets/ammo_counter.h"
 #include "widgets/crosshair.h"
 #include "widgets/money_counter.h"

@@ -2,9 +2,9 @@
 // order, all in this one file so their order of initialisation is fixed; then the registration
 // with the host.
 #include "core/host.h"
-#include "core/plugin.h"
 #include "core/settings.h"
 #include "platform/windows_api.h"
+#include "spine/plugin.h"
 #include "widgets/money_counter.h"
 
 namespace {
