@@ -102,7 +102,7 @@ TEST_F(FloorTest, SettingsFromMemoryAreTheSettingsFromTheFile) {
 }
 
 // The frame comparison forgives only the order of the queries between two draw calls.
-TEST(DrawCallByDrawCallTest, ForgivesOnlyTheOrderBetweenTwoDrawCalls) {
+TEST(FloorDrawCallTest, ForgivesOnlyTheOrderBetweenTwoDrawCalls) {
   const Calls frame = {"getRender", "BeginRender",   "getGame",     "getScreenResolution",
                        "pedArmor",  "getRender",     "DrawBox",     "pedHealth",
                        "getRender", "DrawTexture a", "getRender",   "DrawTexture b",

@@ -18,7 +18,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON -DVE
 cmake --build "$build" -j2 --target velomark_host_bench velomark_floor_test
 
 echo "=== the floors make the module's host calls"
-ctest --test-dir "$build" -R '^(FloorTest|DrawCallByDrawCallTest)\.' --output-on-failure
+ctest --test-dir "$build" -R '^Floor(DrawCall)?Test\.' --output-on-failure
 
 echo "=== timings"
 # The module reads its settings from the current folder: the default game folder. On a shared

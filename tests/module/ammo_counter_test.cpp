@@ -56,6 +56,8 @@ class AmmoCounterTest : public RecordingHostTest {
   Readouts Shown() { return ShownAt(kAmmoY); }
 };
 
+// --- Layout ---------------------------------------------------------------------------------
+
 // 600 - 13 * 1.1 = 585.7, truncated; every further step 14.3, truncated; a gap of 10.
 TEST_F(AmmoCounterTest, DrawsTotalThenGapThenClipRightToLeft) {
   Start();
@@ -65,6 +67,8 @@ TEST_F(AmmoCounterTest, DrawsTotalThenGapThenClipRightToLeft) {
 }
 
 enum class Shows { kNothing, kTotalAlone, kBoth };
+
+// --- Which readouts each weapon gets --------------------------------------------------------
 
 struct WeaponCase {
   int32_t slot, type;
@@ -144,6 +148,8 @@ TEST_F(AmmoCounterTest, AsksTheGameAfreshForEveryTestAndReading) {
                           "weaponClipAmmo"));
 }
 
+// --- What the readouts read -----------------------------------------------------------------
+
 struct CountCase {
   const char* name;
   int32_t total, clip;
@@ -179,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"MostNegativeClip", 0, INT32_MIN, {"-2147483648", "-2147483648"}}),
     CaseName());
 
+// --- Negative readouts ----------------------------------------------------------------------
+
 // A negative readout: its magnitude, then the minus glyph one step further left in the
 // readout's own colour; the pen moves on past the sign before the gap.
 TEST_F(AmmoCounterTest, ClipAboveTotalDrawsMinusBeforeTheGap) {
@@ -207,6 +215,8 @@ TEST_F(AmmoCounterTest, NegativeTotalAloneDrawsMinusLeftOfIt) {
   MainLoop();
   EXPECT_THAT(DrawCalls(Present()), ElementsAre(Total("7", 585), Total("-", 570)));
 }
+
+// --- Beside the money counter ---------------------------------------------------------------
 
 TEST_F(AmmoCounterTest, MovesDownWhileTheMoneyChangeShows) {
   Start(OnlyComponents({"bMoney", "bAmmo"}));

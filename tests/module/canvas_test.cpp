@@ -16,6 +16,8 @@ using ::testing::Not;
 
 namespace {
 
+class CanvasTest : public RecordingHostTest {};
+
 SettingsFile OnlyComponent(const char* key) {
   SettingsFile file = SettingsFile::Complete();
   for (const char* other : {"bRadarBar", "bMoney", "bAmmo", "bCrosshair", "bStar"}) {
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{800, 600, "-1", "400", "100", "10", "DrawBox 0 536 125 13"},
         ScaleCase{1920, 1080, "-1", "400", "100", "10", "DrawBox -2 964 300 24"}));
 
-TEST_F(RecordingHostTest, ScreenSizeIsAskedAgainForEveryFrame) {
+TEST_F(CanvasTest, ScreenSizeIsAskedAgainForEveryFrame) {
   WriteSettings(OnlyComponent("bRadarBar"));
   StartModule();
   std::vector<std::string> frame = Present();
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 416}, {1, 404}, {2, 392}}}),
     [](const ::testing::TestParamInfo<StripCase>& row) { return row.param.name; });
 
-TEST_F(RecordingHostTest, SecondStripStartsWhereTheFirstLeftThePen) {
+TEST_F(CanvasTest, SecondStripStartsWhereTheFirstLeftThePen) {
   WriteSettings(OnlyComponent("bAmmo")
                     .Set("Ammo", "fX", "512")
                     .Set("Ammo", "fXOffset", "10")
@@ -189,7 +191,7 @@ std::vector<std::string> LinesContaining(const std::vector<std::string>& lines,
   return found;
 }
 
-TEST_F(RecordingHostTest, MostNegativeChangeDrawsAllTenDigitsOfItsMagnitude) {
+TEST_F(CanvasTest, MostNegativeChangeDrawsAllTenDigitsOfItsMagnitude) {
   WriteSettings(OnlyComponent("bMoney"));
   StartModule();
   Game().money = INT32_MIN;
@@ -220,7 +222,7 @@ std::string LoadFailureLine(const std::string& paths) {
   return "AddChatMessage 0xFFFFFFFF Plugin {AA5555}'Velomark' {FFFFFF}could not load: " + paths;
 }
 
-TEST_F(RecordingHostTest, TexturesThatDoNotLoadAreNamedOnceAndNeverDrawn) {
+TEST_F(CanvasTest, TexturesThatDoNotLoadAreNamedOnceAndNeverDrawn) {
   WriteSettings(SettingsFile::Complete()
                     .Set("Components", "bRadarBar", "false")
                     .Set("Components", "bMoney", "false")

@@ -60,11 +60,12 @@ TEST_F(MissingObjectsTest, CrosshairDrawsNothingWithoutTheCharacter) {
   EXPECT_THAT(DrawCalls(Present()), IsEmpty());
 }
 
-class CrosshairWithoutWeapon : public MissingObjectsTest,
-                               public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
+class MissingObjectsCrosshairTest
+    : public MissingObjectsTest,
+      public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
 
 // Chosen by the slot or by the type, the crosshair needs the weapon for its colour.
-TEST_P(CrosshairWithoutWeapon, DrawsNothing) {
+TEST_P(MissingObjectsCrosshairTest, DrawsNothing) {
   Start(OnlyComponents({"bCrosshair"}));
   Game().weaponSlot = GetParam().first;
   Game().weaponType = GetParam().second;
@@ -73,7 +74,7 @@ TEST_P(CrosshairWithoutWeapon, DrawsNothing) {
   EXPECT_THAT(DrawCalls(Present()), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BySlotAndByType, CrosshairWithoutWeapon,
+INSTANTIATE_TEST_SUITE_P(BySlotAndByType, MissingObjectsCrosshairTest,
                          ::testing::Values(std::pair{2, 22}, std::pair{5, 31}, std::pair{7, 33},
                                            std::pair{0, 38}));
 
@@ -90,11 +91,11 @@ TEST_F(MissingObjectsTest, AmmoKeepsItsReadoutsWhileTheCharacterIsMissing) {
   EXPECT_EQ(Ammo(), (Readouts{"78", "12"}));
 }
 
-class AmmoWithoutWeapon : public MissingObjectsTest,
-                          public ::testing::WithParamInterface<int32_t> {};
+class MissingObjectsAmmoTest : public MissingObjectsTest,
+                               public ::testing::WithParamInterface<int32_t> {};
 
 // Slots that need a weapon reading, for the type or the ammunition.
-TEST_P(AmmoWithoutWeapon, KeepsItsReadouts) {
+TEST_P(MissingObjectsAmmoTest, KeepsItsReadouts) {
   Start(OnlyComponents({"bAmmo"}));
   ChangeAmmunition();
   Game().weaponSlot = GetParam();
@@ -107,7 +108,7 @@ TEST_P(AmmoWithoutWeapon, KeepsItsReadouts) {
   EXPECT_NE(Ammo(), (Readouts{"120", "30"})) << "updates again once the weapon is back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, AmmoWithoutWeapon, ::testing::Values(2, 4, 6, 8, 9));
+INSTANTIATE_TEST_SUITE_P(Slots, MissingObjectsAmmoTest, ::testing::Values(2, 4, 6, 8, 9));
 
 // The money counter's state stays as it was while the game object is missing, indicator
 // included, and the balance rolls on from there once it is back.

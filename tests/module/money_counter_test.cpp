@@ -68,6 +68,8 @@ class MoneyCounterTest : public RecordingHostTest {
   }
 };
 
+// --- Layout ---------------------------------------------------------------------------------
+
 struct LayoutCase {
   const char* name;
   int32_t before, after;
@@ -105,6 +107,8 @@ const LayoutCase kLayoutCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoneyCounterLayout, ::testing::ValuesIn(kLayoutCases),
                          CaseName());
+
+// --- The rolling balance --------------------------------------------------------------------
 
 TEST_F(MoneyCounterTest, RollsFrom500To800In224Updates) {
   Start(500);
@@ -150,11 +154,13 @@ INSTANTIATE_TEST_SUITE_P(Distances, MoneyCounterDistance,
                          ::testing::Values(DistanceCase{1, 1}, DistanceCase{149, 149},
                                            DistanceCase{150, 149}, DistanceCase{151, 150}));
 
-class MoneyChangeExpiry : public MoneyCounterTest,
-                          public ::testing::WithParamInterface<uint32_t> {};
+// --- The change indicator -------------------------------------------------------------------
+
+class MoneyCounterChangeExpiry : public MoneyCounterTest,
+                                 public ::testing::WithParamInterface<uint32_t> {};
 
 // The indicator stays at exactly 4000 ms and goes at 4001, the difference taken modulo 2^32.
-TEST_P(MoneyChangeExpiry, GoesOnlyMoreThan4000MsAfterTheChange) {
+TEST_P(MoneyCounterChangeExpiry, GoesOnlyMoreThan4000MsAfterTheChange) {
   const uint32_t stamped = GetParam();
   Start(0);
   host::SetTick(stamped);
@@ -172,7 +178,7 @@ TEST_P(MoneyChangeExpiry, GoesOnlyMoreThan4000MsAfterTheChange) {
 }
 
 // The last two stamps put the wrap of the 32-bit tick inside the 4000 ms.
-INSTANTIATE_TEST_SUITE_P(Stamps, MoneyChangeExpiry,
+INSTANTIATE_TEST_SUITE_P(Stamps, MoneyCounterChangeExpiry,
                          ::testing::Values(10000u, 0xFFFFF000u, 0xFFFFFF00u, 0xFFFFFFFFu));
 
 TEST_F(MoneyCounterTest, SecondChangeReplacesTheFirstAndRestartsTheClock) {
@@ -218,6 +224,8 @@ TEST_F(MoneyCounterTest, SwitchedOffNeitherRunsNorMovesTheAmmo) {
   EXPECT_EQ(GlyphText(frame, 120), "");
 }
 
+// --- The ends of the 32-bit range -----------------------------------------------------------
+
 // The balance from one end of the int32 range toward the other: each update moves it toward the
 // money and never past it.
 struct CrossingCase {
@@ -226,10 +234,10 @@ struct CrossingCase {
   int32_t afterFirstUpdate;
 };
 
-class MoneyBalanceCrossing : public MoneyCounterTest,
-                             public ::testing::WithParamInterface<CrossingCase> {};
+class MoneyCounterBalanceCrossing : public MoneyCounterTest,
+                                    public ::testing::WithParamInterface<CrossingCase> {};
 
-TEST_P(MoneyBalanceCrossing, MovesTowardTheMoneyAndNeverPassesIt) {
+TEST_P(MoneyCounterBalanceCrossing, MovesTowardTheMoneyAndNeverPassesIt) {
   const CrossingCase& c = GetParam();
   Start(0);
   ASSERT_NO_FATAL_FAILURE(SettleAt(c.from));
@@ -252,7 +260,7 @@ TEST_P(MoneyBalanceCrossing, MovesTowardTheMoneyAndNeverPassesIt) {
 
 // (INT32_MIN - INT32_MAX) / 150 = -28633115, one unit more: 2118850531.
 INSTANTIATE_TEST_SUITE_P(
-    Ends, MoneyBalanceCrossing,
+    Ends, MoneyCounterBalanceCrossing,
     ::testing::Values(CrossingCase{"MaxToMin", INT32_MAX, INT32_MIN, 2118850531},
                       CrossingCase{"MinToMax", INT32_MIN, INT32_MAX, -2118850532}),
     CaseName());
@@ -263,11 +271,11 @@ struct ChangeCase {
   const char* shown;
 };
 
-class MoneyChangeAmount : public MoneyCounterTest,
-                          public ::testing::WithParamInterface<ChangeCase> {};
+class MoneyCounterChangeAmount : public MoneyCounterTest,
+                                 public ::testing::WithParamInterface<ChangeCase> {};
 
 // The amount is the true difference, clamped to the int32 range where it does not fit.
-TEST_P(MoneyChangeAmount, ShowsTheDifferenceClamped) {
+TEST_P(MoneyCounterChangeAmount, ShowsTheDifferenceClamped) {
   const ChangeCase& c = GetParam();
   Start(c.from);
   Game().money = c.to;
@@ -276,7 +284,7 @@ TEST_P(MoneyChangeAmount, ShowsTheDifferenceClamped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, MoneyChangeAmount,
+    Ends, MoneyCounterChangeAmount,
     ::testing::Values(ChangeCase{"ZeroToMin", 0, INT32_MIN, "-2147483648"},
                       ChangeCase{"MaxToMinClamped", INT32_MAX, INT32_MIN, "-2147483648"},
                       ChangeCase{"MinToMaxClamped", INT32_MIN, INT32_MAX, "+2147483647"},

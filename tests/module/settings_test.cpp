@@ -15,6 +15,8 @@ using ::testing::StartsWith;
 
 namespace {
 
+class SettingsTest : public RecordingHostTest {};
+
 // Only the radar bar draws, so a frame's first box is its border.
 SettingsFile RadarBarOnly() {
   return SettingsFile::Complete()
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsBoolTest,
                                            BoolCase{"yes", false}, BoolCase{"truex", false},
                                            BoolCase{"tru", false}, BoolCase{"", false}));
 
-TEST_F(RecordingHostTest, MissingComponentsSectionSwitchesEveryWidgetOff) {
+TEST_F(SettingsTest, MissingComponentsSectionSwitchesEveryWidgetOff) {
   SettingsFile file = SettingsFile::Complete();
   for (const char* key : {"bRadarBar", "bMoney", "bAmmo", "bCrosshair", "bStar"}) {
     file.Remove("Components", key);
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"0x1p3", "0x41000000"}, FloatCase{"-inf", "0xFF800000"},
                       FloatCase{"3.4028235e38", "0x7F7FFFFF"}));
 
-TEST_F(RecordingHostTest, FloatSettingDrivesPixelGeometry) {
+TEST_F(SettingsTest, FloatSettingDrivesPixelGeometry) {
   // 3.5px reads as 3.5: ScaleX(3.5) at 640 wide is 4 (3.5 + 0.5), ScaleY(12.5) at 448 high is 13.
   WriteSettings(RadarBarOnly()
                     .Set("RadarBar", "fX", "  3.5px")
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- When the file is read ------------------------------------------------------------------
 
-TEST_F(RecordingHostTest, WidgetSettingsAreReadAtLoadAndNeverAgain) {
+TEST_F(SettingsTest, WidgetSettingsAreReadAtLoadAndNeverAgain) {
   WriteSettings(RadarBarOnly().Set("Radar", "fX", "1"));
   LoadModule();
   WriteSettings(RadarBarOnly()
@@ -162,7 +164,7 @@ TEST_F(RecordingHostTest, WidgetSettingsAreReadAtLoadAndNeverAgain) {
   EXPECT_EQ(frame[2], "DrawBox 500 400 100 10 0xFF000000");
 }
 
-TEST_F(RecordingHostTest, StandartKeysAreReadWhenTheGameBecomesReady) {
+TEST_F(SettingsTest, StandartKeysAreReadWhenTheGameBecomesReady) {
   Game().systemState = 0;
   WriteSettings(SettingsFile::Complete());
   LoadModule();
@@ -196,10 +198,10 @@ std::string FailureChatLine(const std::string& setting, const std::string& error
          " in SAMPFUNCS\\Velomark\\Velomark.ini: " + error + " (value \"" + value + "\")";
 }
 
-class StartupFailureTest : public RecordingHostTest,
-                           public ::testing::WithParamInterface<FailureCase> {};
+class SettingsStartupFailureTest : public RecordingHostTest,
+                                   public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(StartupFailureTest, ModuleNamesTheSettingOnceAndThenStaysInert) {
+TEST_P(SettingsStartupFailureTest, ModuleNamesTheSettingOnceAndThenStaysInert) {
   const FailureCase& c = GetParam();
   SettingsFile file = SettingsFile::Complete();
   if (c.value == nullptr) {
@@ -236,7 +238,7 @@ TEST_P(StartupFailureTest, ModuleNamesTheSettingOnceAndThenStaysInert) {
 const std::string kLongValue(300, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, StartupFailureTest,
+    Settings, SettingsStartupFailureTest,
     ::testing::Values(
         FailureCase{"FloatMissing", "Money", "fX", nullptr, "invalid stof argument", ""},
         FailureCase{"FloatEmpty", "Money", "fX", "", "invalid stof argument", ""},
@@ -255,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "invalid stof argument", kLongValue.c_str() + 45}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
-TEST_F(RecordingHostTest, OnlyTheFirstBadSettingInReadOrderIsNamed) {
+TEST_F(SettingsTest, OnlyTheFirstBadSettingInReadOrderIsNamed) {
   std::string text = SettingsFile::Complete()
                          .Set("Star", "fOffset", "later")
                          .Set("Money", "iNegativeColorG", "??")
@@ -272,7 +274,7 @@ TEST_F(RecordingHostTest, OnlyTheFirstBadSettingInReadOrderIsNamed) {
   EXPECT_THAT(MainLoop(), ElementsAre("MainLoop"));
 }
 
-TEST_F(RecordingHostTest, MissingSettingsFileLeavesTheModuleInert) {
+TEST_F(SettingsTest, MissingSettingsFileLeavesTheModuleInert) {
   LoadModule();
   EXPECT_THAT(MainLoop(), ElementsAre("MainLoop", FailureChatLine("Radar.fX",
                                                                   "invalid stof argument", "")));

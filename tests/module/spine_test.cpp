@@ -32,6 +32,8 @@ SettingsFile AllComponentsOff() {
 
 class SpineTest : public RecordingHostTest {};
 
+// --- Load and DllMain -----------------------------------------------------------------------
+
 TEST_F(SpineTest, DllMainRegistersOnlyOnProcessAttachAndAlwaysReturnsTrue) {
   WriteSettings(SettingsFile::Complete());
   std::string error;
@@ -58,6 +60,8 @@ TEST_F(SpineTest, DllMainRegistersOnlyOnProcessAttachAndAlwaysReturnsTrue) {
   }
   EXPECT_TRUE(host::MainLoopRegistered());
 }
+
+// --- The main loop: waiting, start-up, updates ----------------------------------------------
 
 // One way the game is not ready yet, and the queries the ready test may make before giving up.
 struct WaitingCase {
@@ -210,6 +214,8 @@ TEST_F(SpineTest, SwitchedOffUpdatesAskTheGameNothing) {
   EXPECT_THAT(TakeQueries(), IsEmpty());
 }
 
+// --- The frame: gates -----------------------------------------------------------------------
+
 // A frame gate that fails, and the queries made up to and including it.
 struct GateCase {
   const char* name;
@@ -261,6 +267,8 @@ TEST_F(SpineTest, AnyNonZeroChatWordOpensTheGate) {
   EXPECT_THAT(Present(), Contains("BeginRender"));
 }
 
+// --- The frame: the drawing pass ------------------------------------------------------------
+
 TEST_F(SpineTest, FrameWithEveryWidgetOffIsAnEmptyDrawingPass) {
   WriteSettings(AllComponentsOff());
   StartModule();
@@ -311,6 +319,8 @@ TEST_F(SpineTest, WidgetsDrawInTheirFixedOrderWithinOnePass) {
   }
   EXPECT_THAT(widgets, ElementsAre(1, 2, 3, 4, 5));
 }
+
+// --- Switches -------------------------------------------------------------------------------
 
 // Each widget switch, alone, lets only its own widget draw.
 struct SwitchCase {

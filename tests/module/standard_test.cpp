@@ -12,6 +12,8 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
+class StandardTest : public RecordingHostTest {};
+
 struct StandardKey {
   const char* key;
   int component;
@@ -42,7 +44,7 @@ std::vector<std::string> DisplayLinesOf(const std::vector<std::string>& firstCal
   return {firstCall.begin() + kFirstDisplayLine, firstCall.begin() + kFirstDisplayLine + 15};
 }
 
-TEST_F(RecordingHostTest, WithoutStandartSectionEveryComponentIsHidden) {
+TEST_F(StandardTest, WithoutStandartSectionEveryComponentIsHidden) {
   WriteSettings(SettingsFile::Complete());
   LoadModule();
   EXPECT_THAT(DisplayLinesOf(MainLoop()), ElementsAreArray(DisplayLines("")));
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, StandardKeyTest, ::testing::ValuesIn(kStandardKey
                            return std::string(row.param.key);
                          });
 
-TEST_F(RecordingHostTest, StandartValuesOtherThanTrueHideTheComponent) {
+TEST_F(StandardTest, StandartValuesOtherThanTrueHideTheComponent) {
   SettingsFile file = SettingsFile::Complete();
   const char* const values[] = {"True", "TRUE", "1", "yes", "truex", "", "on", "t",
                                 "True", "1",    "",  "yes", "TRUE", "truex", "x"};
@@ -84,7 +86,7 @@ class InterleavedRecorder : public HostObserver {
   std::vector<std::string> events;
 };
 
-TEST_F(RecordingHostTest, DisplayObjectIsFetchedAnewForEveryComponent) {
+TEST_F(StandardTest, DisplayObjectIsFetchedAnewForEveryComponent) {
   WriteSettings(SettingsFile::Complete().Set("Standart", "bClock", "true"));
   LoadModule();
   InterleavedRecorder interleaved;
@@ -119,10 +121,10 @@ struct RadarCase {
   const char* yBits;
 };
 
-class RadarRelocationTest : public RecordingHostTest,
-                            public ::testing::WithParamInterface<RadarCase> {};
+class StandardRadarRelocationTest : public RecordingHostTest,
+                                    public ::testing::WithParamInterface<RadarCase> {};
 
-TEST_P(RadarRelocationTest, RadarPositionIsStoredUnconvertedAfterTheScaleAndItsPointer) {
+TEST_P(StandardRadarRelocationTest, RadarPositionIsStoredUnconvertedAfterTheScaleAndItsPointer) {
   SCOPED_TRACE(std::string("fX=") + GetParam().fX + ", fY=" + GetParam().fY);
   // The radar bar widget being off does not stop the relocation.
   WriteSettings(SettingsFile::Complete()
@@ -143,7 +145,7 @@ TEST_P(RadarRelocationTest, RadarPositionIsStoredUnconvertedAfterTheScaleAndItsP
   EXPECT_EQ(host::GameWord(0x718D14), 0x00716642u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, RadarRelocationTest,
+INSTANTIATE_TEST_SUITE_P(Positions, StandardRadarRelocationTest,
                          ::testing::Values(RadarCase{"0", "0", "0x00000000", "0x00000000"},
                                            RadarCase{"-12.75", "0.001", "0xC14C0000", "0x3A83126F"},
                                            RadarCase{"123.456", "-0", "0x42F6E979", "0x80000000"}));

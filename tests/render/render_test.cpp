@@ -64,9 +64,9 @@ struct BlendCase {
   Rgba expected;
 };
 
-class BoxBlend : public testing::TestWithParam<BlendCase> {};
+class RenderBoxBlend : public testing::TestWithParam<BlendCase> {};
 
-TEST_P(BoxBlend, GivesTheExactSourceOverValue) {
+TEST_P(RenderBoxBlend, GivesTheExactSourceOverValue) {
   const BlendCase& c = GetParam();
   Image frame = MakeImage(3, 3, c.frame);
   BlendBox(frame, 1, 1, 1, 1, c.argb);
@@ -76,7 +76,7 @@ TEST_P(BoxBlend, GivesTheExactSourceOverValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BoxBlend,
+    Cases, RenderBoxBlend,
     testing::Values(
         // 255 × 128/255 + 100 × 127/255 = 178.3; 100 × 127/255 = 49.8.
         BlendCase{"HalfRedOverGrey", 0x80FF0000u, kGrey, {178, 50, 50, 255}},
@@ -102,9 +102,9 @@ struct ClipCase {
 
 enum class Draw { kBox, kTexture };
 
-class Clipping : public testing::TestWithParam<std::tuple<Draw, ClipCase>> {};
+class RenderClipping : public testing::TestWithParam<std::tuple<Draw, ClipCase>> {};
 
-TEST_P(Clipping, ChangesExactlyTheVisiblePart) {
+TEST_P(RenderClipping, ChangesExactlyTheVisiblePart) {
   const auto& [draw, c] = GetParam();
   const Image before = MakeImage(8, 6, kGrey);  // not square, so swapped axes show
   Image frame = before;
@@ -121,7 +121,7 @@ constexpr int32_t kMin = INT32_MIN;
 constexpr int32_t kMax = INT32_MAX;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Clipping,
+    Cases, RenderClipping,
     testing::Combine(
         testing::Values(Draw::kBox, Draw::kTexture),
         testing::Values(ClipCase{"Inside", 1, 2, 3, 2, 1, 4, 2, 4},
@@ -154,9 +154,9 @@ struct TintCase {
   Rgba expected;  // drawn over a transparent frame, which leaves the source itself
 };
 
-class TextureTint : public testing::TestWithParam<TintCase> {};
+class RenderTextureTint : public testing::TestWithParam<TintCase> {};
 
-TEST_P(TextureTint, MultipliesTexelByColour) {
+TEST_P(RenderTextureTint, MultipliesTexelByColour) {
   const TintCase& c = GetParam();
   Image frame = MakeImage(1, 1, kTransparent);
   BlendTexture(frame, MakeImage(1, 1, c.texel), 0, 0, 1, 1, c.argb);
@@ -164,7 +164,7 @@ TEST_P(TextureTint, MultipliesTexelByColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextureTint,
+    Cases, RenderTextureTint,
     testing::Values(
         TintCase{"WhiteTakesTheColour", {255, 255, 255, 255}, 0xFF204060u, {0x20, 0x40, 0x60, 255}},
         // 128 × 128 / 255 = 64.3.
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         TintCase{"WhiteColourKeepsTexel", {7, 99, 201, 255}, 0xFFFFFFFFu, {7, 99, 201, 255}}),
     CaseName());
 
-TEST(TexturedBlend, OverOpaqueFrameBlendsByTheProductAlpha) {
+TEST(RenderTexturedBlend, OverOpaqueFrameBlendsByTheProductAlpha) {
   Image frame = MakeImage(1, 1, kGrey);
   // Texel alpha 255 × colour alpha 128 gives the half-red case of the box table.
   BlendTexture(frame, MakeImage(1, 1, {255, 255, 255, 255}), 0, 0, 1, 1, 0x80FF0000u);
@@ -196,7 +196,7 @@ Image Quadrants() {
   return texture;
 }
 
-TEST(TextureScaling, TwoByTwoDrawnFourByFourFillsQuadrants) {
+TEST(RenderTextureScaling, TwoByTwoDrawnFourByFourFillsQuadrants) {
   Image frame = MakeImage(6, 6, kGrey);
   BlendTexture(frame, Quadrants(), 1, 1, 4, 4, 0xFFFFFFFFu);
   for (int32_t y = 0; y < 6; ++y) {
@@ -227,7 +227,7 @@ std::vector<int> RedChannels(const Image& frame) {
   return reds;
 }
 
-TEST(TextureScaling, EachPixelTakesTheTexelUnderItsCentre) {
+TEST(RenderTextureScaling, EachPixelTakesTheTexelUnderItsCentre) {
   Image stretched = MakeImage(7, 1, kGrey);
   BlendTexture(stretched, Row(3), 0, 0, 7, 1, 0xFFFFFFFFu);
   EXPECT_EQ(RedChannels(stretched), (std::vector<int>{0, 0, 1, 1, 1, 2, 2}));
@@ -237,7 +237,7 @@ TEST(TextureScaling, EachPixelTakesTheTexelUnderItsCentre) {
   EXPECT_EQ(RedChannels(shrunk), (std::vector<int>{1, 3}));
 }
 
-TEST(TextureScaling, ClippedDrawKeepsTheMappingOfTheWholeRectangle) {
+TEST(RenderTextureScaling, ClippedDrawKeepsTheMappingOfTheWholeRectangle) {
   Image frame = MakeImage(4, 4, kGrey);
   BlendTexture(frame, Quadrants(), -2, -2, 4, 4, 0xFFFFFFFFu);
   EXPECT_EQ(PixelAt(frame, 0, 0), kYellow);
@@ -245,7 +245,7 @@ TEST(TextureScaling, ClippedDrawKeepsTheMappingOfTheWholeRectangle) {
   EXPECT_EQ(PixelAt(frame, 2, 2), kGrey);
 }
 
-TEST(TextureScaling, HugeRectangleMapsWithoutOverflow) {
+TEST(RenderTextureScaling, HugeRectangleMapsWithoutOverflow) {
   // A 2 × 2 texture over 2^31 - 1 pixels from -1073741822: the centre line of the texture
   // falls between the frame's first and second pixel on both axes.
   Image frame = MakeImage(4, 4, kGrey);
@@ -256,7 +256,7 @@ TEST(TextureScaling, HugeRectangleMapsWithoutOverflow) {
   EXPECT_EQ(PixelAt(frame, 3, 3), kYellow);
 }
 
-TEST(MalformedImages, DrawNothing) {
+TEST(RenderMalformedImages, DrawNothing) {
   Image short_texture = MakeImage(2, 2, {255, 255, 255, 255});
   short_texture.rgba.resize(4);  // claims 2 × 2 but holds one pixel
   const Image before = MakeImage(4, 4, kGrey);
@@ -272,7 +272,7 @@ TEST(MalformedImages, DrawNothing) {
   EXPECT_EQ(short_frame.rgba, MakeImage(2, 1, kGrey).rgba);
 }
 
-TEST(Backdrop, IsAnOpaqueCheckerOfTwoGreys) {
+TEST(RenderBackdrop, IsAnOpaqueCheckerOfTwoGreys) {
   Image frame = MakeImage(100, 75, kTransparent);  // cells cut off at both far edges
   FillBackdrop(frame);
   for (int32_t y = 0; y < frame.height; ++y) {
@@ -289,7 +289,7 @@ TEST(Backdrop, IsAnOpaqueCheckerOfTwoGreys) {
 
 // ---- PNG files -----------------------------------------------------------------------------
 
-class PngFiles : public testing::Test {
+class RenderPngFiles : public testing::Test {
  protected:
   void SetUp() override {
     std::random_device random;
@@ -363,7 +363,7 @@ std::string PngFile(const PngContent& content) {
          content.extra_chunks + Chunk("IDAT", Deflated(content.scanlines)) + Chunk("IEND", "");
 }
 
-TEST_F(PngFiles, RoundTripKeepsEveryByte) {
+TEST_F(RenderPngFiles, RoundTripKeepsEveryByte) {
   Image image = MakeImage(5, 3);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 5; ++x) {
@@ -393,9 +393,10 @@ struct ConversionCase {
   std::vector<Rgba> expected;  // row by row
 };
 
-class PngConversion : public PngFiles, public testing::WithParamInterface<ConversionCase> {};
+class RenderPngConversion : public RenderPngFiles,
+                            public testing::WithParamInterface<ConversionCase> {};
 
-TEST_P(PngConversion, ReadsAsEightBitRgba) {
+TEST_P(RenderPngConversion, ReadsAsEightBitRgba) {
   const ConversionCase& c = GetParam();
   WriteBytes("in.png", PngFile(c.content));
   Image image;
@@ -411,7 +412,7 @@ TEST_P(PngConversion, ReadsAsEightBitRgba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PngConversion,
+    Cases, RenderPngConversion,
     testing::Values(
         ConversionCase{"Grey8",
                        {2, 1, 8, 0, 0, "", Bytes({0, 0x00, 0xC8})},
@@ -455,9 +456,10 @@ struct BadFileCase {
   std::string bytes;
 };
 
-class UnreadablePng : public PngFiles, public testing::WithParamInterface<BadFileCase> {};
+class RenderUnreadablePng : public RenderPngFiles,
+                            public testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(UnreadablePng, FailsWithMessageAndLeavesImageAlone) {
+TEST_P(RenderUnreadablePng, FailsWithMessageAndLeavesImageAlone) {
   WriteBytes("bad.png", GetParam().bytes);
   Image image = MakeImage(7, 1, kGrey);
   const Image before = image;
@@ -472,7 +474,7 @@ const std::string kValidFile = PngFile(kValidRgb);
 constexpr size_t kHeaderEnd = 8 + 25;  // signature, then the IHDR chunk
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadablePng,
+    Cases, RenderUnreadablePng,
     testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"Text", "this is not an image"},
                     BadFileCase{"SignatureOnly", kValidFile.substr(0, 8)},
                     BadFileCase{"CutInImageData", kValidFile.substr(0, kHeaderEnd + 14)},
@@ -485,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"HugeWidth", PngFile({100000, 1, 8, 0, 0, "", Bytes({0, 0})})}),
     CaseName());
 
-TEST_F(PngFiles, MissingFileOrFolderFailsWithMessage) {
+TEST_F(RenderPngFiles, MissingFileOrFolderFailsWithMessage) {
   std::filesystem::create_directory(folder_ / "folder.png");
   for (const std::string name : {"absent.png", "folder.png"}) {
     Image image = MakeImage(7, 1, kGrey);
@@ -496,7 +498,7 @@ TEST_F(PngFiles, MissingFileOrFolderFailsWithMessage) {
   }
 }
 
-TEST_F(PngFiles, FailedSaveLeavesNoFileBehind) {
+TEST_F(RenderPngFiles, FailedSaveLeavesNoFileBehind) {
   const Image image = MakeImage(4, 4, kGrey);
   std::filesystem::create_directory(folder_ / "taken");
   const std::set<std::string> entries_before = FolderEntries();
@@ -511,7 +513,7 @@ TEST_F(PngFiles, FailedSaveLeavesNoFileBehind) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken"));
 }
 
-TEST_F(PngFiles, SaveRefusesImagesWithoutValidPixels) {
+TEST_F(RenderPngFiles, SaveRefusesImagesWithoutValidPixels) {
   Image short_data = MakeImage(3, 3, kGrey);
   short_data.rgba.pop_back();
   for (const Image& image : {Image{}, MakeImage(0, 5), short_data}) {

@@ -29,9 +29,9 @@ struct FloatCase {
   float value;
 };
 
-class FloatReadsTest : public ::testing::TestWithParam<FloatCase> {};
+class NumberConversionFloatReadsTest : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatReadsTest, ReadsTheNumberAtTheStart) {
+TEST_P(NumberConversionFloatReadsTest, ReadsTheNumberAtTheStart) {
   const Conversion<float> result = ConvertToFloat(GetParam().text);
   EXPECT_EQ(ErrorText(result.error), "(none)") << '"' << GetParam().text << '"';
   // Bit for bit: the sign of a zero and the last bit of the single-precision value count.
@@ -41,7 +41,7 @@ TEST_P(FloatReadsTest, ReadsTheNumberAtTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Decimal, FloatReadsTest,
+    Decimal, NumberConversionFloatReadsTest,
     ::testing::Values(FloatCase{"12.5", 12.5f}, FloatCase{"  12.5", 12.5f},
                       FloatCase{"\t\n\v\f\r 12.5", 12.5f}, FloatCase{"3.5px", 3.5f},
                       FloatCase{"12px", 12.0f}, FloatCase{"-2", -2.0f}, FloatCase{"+7", 7.0f},
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"0e999", 0.0f}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, FloatReadsTest,
+    Hexadecimal, NumberConversionFloatReadsTest,
     ::testing::Values(FloatCase{"0x1p3", 8.0f}, FloatCase{"0X1P3", 8.0f},
                       FloatCase{"0x10", 16.0f}, FloatCase{"-0x10", -16.0f},
                       FloatCase{"0xA.8", 10.5f}, FloatCase{"0x.8", 0.5f},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"0x.p1", 0.0f}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, FloatReadsTest,
+    Words, NumberConversionFloatReadsTest,
     ::testing::Values(FloatCase{"inf", kInf}, FloatCase{"INF", kInf}, FloatCase{"-Inf", -kInf},
                       FloatCase{"+iNf", kInf}, FloatCase{"infinity", kInf},
                       FloatCase{"-INFINITY", -kInf}, FloatCase{"InFiNiTy", kInf},
@@ -85,9 +85,9 @@ struct NanCase {
   bool negative;
 };
 
-class FloatNanTest : public ::testing::TestWithParam<NanCase> {};
+class NumberConversionFloatNanTest : public ::testing::TestWithParam<NanCase> {};
 
-TEST_P(FloatNanTest, ReadsNotANumberWithItsSign) {
+TEST_P(NumberConversionFloatNanTest, ReadsNotANumberWithItsSign) {
   SCOPED_TRACE(GetParam().text);
   const Conversion<float> result = ConvertToFloat(GetParam().text);
   EXPECT_EQ(ErrorText(result.error), "(none)");
@@ -95,7 +95,7 @@ TEST_P(FloatNanTest, ReadsNotANumberWithItsSign) {
   EXPECT_EQ(std::signbit(result.value), GetParam().negative);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, FloatNanTest,
+INSTANTIATE_TEST_SUITE_P(Words, NumberConversionFloatNanTest,
                          ::testing::Values(NanCase{"nan", false}, NanCase{"NaN", false},
                                            NanCase{"NAN", false}, NanCase{"+nAn", false},
                                            NanCase{"-nan", true}, NanCase{"nan(123)", false},
@@ -108,15 +108,15 @@ struct FailureCase {
   const char* error;
 };
 
-class FloatFailsTest : public ::testing::TestWithParam<FailureCase> {};
+class NumberConversionFloatFailsTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(FloatFailsTest, FailsWithItsWords) {
+TEST_P(NumberConversionFloatFailsTest, FailsWithItsWords) {
   EXPECT_EQ(ErrorText(ConvertToFloat(GetParam().text).error), GetParam().error)
       << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Invalid, FloatFailsTest,
+    Invalid, NumberConversionFloatFailsTest,
     ::testing::Values(FailureCase{"", "invalid stof argument"},
                       FailureCase{" ", "invalid stof argument"},
                       FailureCase{" \t", "invalid stof argument"},
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"px12", "invalid stof argument"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    OutOfRange, FloatFailsTest,
+    OutOfRange, NumberConversionFloatFailsTest,
     ::testing::Values(FailureCase{"1e39", "stof argument out of range"},
                       FailureCase{"-1e39", "stof argument out of range"},
                       FailureCase{"3.5e38", "stof argument out of range"},
@@ -154,28 +154,28 @@ struct ExtentCase {
   long used;  // characters read, blanks and sign included; 0 when the conversion fails
 };
 
-class FloatExtentTest : public ::testing::TestWithParam<ExtentCase> {};
+class NumberConversionFloatExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
-TEST_P(FloatExtentTest, EndsJustPastTheNumber) {
+TEST_P(NumberConversionFloatExtentTest, EndsJustPastTheNumber) {
   const char* text = GetParam().text;
   EXPECT_EQ(ConvertToFloat(text).end - text, GetParam().used) << '"' << text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, FloatExtentTest,
+    Values, NumberConversionFloatExtentTest,
     ::testing::Values(ExtentCase{"  12.5px", 6}, ExtentCase{"1e+", 1}, ExtentCase{"5.e2x", 4},
                       ExtentCase{"0x1p", 3}, ExtentCase{"-0x.8p-1z", 8}, ExtentCase{"0xg", 1},
                       ExtentCase{"-infinity!", 9}, ExtentCase{"infinit", 3},
                       ExtentCase{"nan(1)", 3}, ExtentCase{"abc", 0}, ExtentCase{"1e39", 0}));
 
-class IntExtentTest : public ::testing::TestWithParam<ExtentCase> {};
+class NumberConversionIntExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
-TEST_P(IntExtentTest, EndsJustPastTheDigits) {
+TEST_P(NumberConversionIntExtentTest, EndsJustPastTheDigits) {
   const char* text = GetParam().text;
   EXPECT_EQ(ConvertToInt32(text).end - text, GetParam().used) << '"' << text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, IntExtentTest,
+INSTANTIATE_TEST_SUITE_P(Values, NumberConversionIntExtentTest,
                          ::testing::Values(ExtentCase{" -42x", 4}, ExtentCase{"12.9", 2},
                                            ExtentCase{"x", 0}, ExtentCase{"2147483648", 0}));
 
@@ -186,9 +186,9 @@ struct IntCase {
   int32_t value;
 };
 
-class IntReadsTest : public ::testing::TestWithParam<IntCase> {};
+class NumberConversionIntReadsTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(IntReadsTest, ReadsTheDecimalDigitsAtTheStart) {
+TEST_P(NumberConversionIntReadsTest, ReadsTheDecimalDigitsAtTheStart) {
   SCOPED_TRACE(GetParam().text);
   const Conversion<int32_t> result = ConvertToInt32(GetParam().text);
   EXPECT_EQ(ErrorText(result.error), "(none)");
@@ -196,7 +196,7 @@ TEST_P(IntReadsTest, ReadsTheDecimalDigitsAtTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, IntReadsTest,
+    Values, NumberConversionIntReadsTest,
     ::testing::Values(IntCase{"255", 255}, IntCase{"+7", 7}, IntCase{"-7", -7},
                       IntCase{"12.9", 12}, IntCase{"010", 10}, IntCase{"0x1F", 0},
                       IntCase{"  -0", 0}, IntCase{"\t\n\v\f\r42", 42}, IntCase{"42abc", 42},
@@ -206,15 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"000000000000000000000042", 42},
                       IntCase{"-000000000002147483648", INT32_MIN}));
 
-class IntFailsTest : public ::testing::TestWithParam<FailureCase> {};
+class NumberConversionIntFailsTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(IntFailsTest, FailsWithItsWords) {
+TEST_P(NumberConversionIntFailsTest, FailsWithItsWords) {
   EXPECT_EQ(ErrorText(ConvertToInt32(GetParam().text).error), GetParam().error)
       << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, IntFailsTest,
+    Values, NumberConversionIntFailsTest,
     ::testing::Values(FailureCase{"", "invalid stoi argument"},
                       FailureCase{"   ", "invalid stoi argument"},
                       FailureCase{"+", "invalid stoi argument"},

@@ -20,9 +20,9 @@ struct ScaleCase {
   int32_t pixels;
 };
 
-class ScaleToPixelsTest : public ::testing::TestWithParam<ScaleCase> {};
+class PixelMathScaleToPixelsTest : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ScaleToPixelsTest, ScalesAndRoundsAsTheCanvasDoes) {
+TEST_P(PixelMathScaleToPixelsTest, ScalesAndRoundsAsTheCanvasDoes) {
   const ScaleCase& c = GetParam();
   EXPECT_EQ(ScaleToPixels(c.screen, c.vertical ? kCanvasYFactor : kCanvasXFactor, c.value),
             c.pixels)
@@ -30,7 +30,7 @@ TEST_P(ScaleToPixelsTest, ScalesAndRoundsAsTheCanvasDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedValues, ScaleToPixelsTest,
+    WorkedValues, PixelMathScaleToPixelsTest,
     ::testing::Values(ScaleCase{1920, false, 640.0f, 1920}, ScaleCase{1920, false, 320.0f, 960},
                       ScaleCase{1920, false, 1.0f, 3}, ScaleCase{1080, true, 448.0f, 1080},
                       ScaleCase{1080, true, 10.0f, 24}, ScaleCase{1366, false, 320.0f, 683},
@@ -50,9 +50,9 @@ struct ScreenSize {
   int32_t width, height;
 };
 
-class WholeCanvasTest : public ::testing::TestWithParam<ScreenSize> {};
+class PixelMathWholeCanvasTest : public ::testing::TestWithParam<ScreenSize> {};
 
-TEST_P(WholeCanvasTest, CanvasCoversTheScreenAndZeroStaysZero) {
+TEST_P(PixelMathWholeCanvasTest, CanvasCoversTheScreenAndZeroStaysZero) {
   const ScreenSize s = GetParam();
   SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
   EXPECT_EQ(ScaleToPixels(s.width, kCanvasXFactor, 640.0f), s.width);
@@ -62,7 +62,7 @@ TEST_P(WholeCanvasTest, CanvasCoversTheScreenAndZeroStaysZero) {
   EXPECT_EQ(ScaleToPixels(s.width, kCanvasXFactor, -0.0f), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WholeCanvasTest,
+INSTANTIATE_TEST_SUITE_P(Screens, PixelMathWholeCanvasTest,
                          ::testing::Values(ScreenSize{640, 448}, ScreenSize{800, 600},
                                            ScreenSize{1024, 768}, ScreenSize{1280, 720},
                                            ScreenSize{1366, 768}, ScreenSize{1920, 1080}));
@@ -74,15 +74,15 @@ struct TruncateCase {
   int32_t result;
 };
 
-class TruncateTest : public ::testing::TestWithParam<TruncateCase> {};
+class PixelMathTruncateTest : public ::testing::TestWithParam<TruncateCase> {};
 
-TEST_P(TruncateTest, TruncatesTowardZeroOrGivesTheIntegerIndefinite) {
+TEST_P(PixelMathTruncateTest, TruncatesTowardZeroOrGivesTheIntegerIndefinite) {
   EXPECT_EQ(TruncateToInt32(GetParam().value), GetParam().result)
       << std::setprecision(17) << GetParam().value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, TruncateTest,
+    Values, PixelMathTruncateTest,
     ::testing::Values(TruncateCase{1.9, 1}, TruncateCase{-1.9, -1}, TruncateCase{-0.5, 0},
                       TruncateCase{2147483647.9, INT32_MAX},
                       TruncateCase{-2147483648.0, INT32_MIN},

@@ -68,16 +68,16 @@ struct QuoteCase {
   const char* value;
 };
 
-class ProfileQuoteTest : public ProfileReaderTest,
-                         public ::testing::WithParamInterface<QuoteCase> {};
+class ProfileReaderQuoteTest : public ProfileReaderTest,
+                               public ::testing::WithParamInterface<QuoteCase> {};
 
-TEST_P(ProfileQuoteTest, OnePairOfSurroundingQuotesIsRemoved) {
+TEST_P(ProfileReaderQuoteTest, OnePairOfSurroundingQuotesIsRemoved) {
   WriteFile(std::string("[Money]\n") + GetParam().line + "\n");
   EXPECT_EQ(Read("Money", "fX"), GetParam().value) << GetParam().line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ProfileQuoteTest,
+    Values, ProfileReaderQuoteTest,
     ::testing::Values(QuoteCase{"fX=\"12\"", "12"}, QuoteCase{"fX='12'", "12"},
                       QuoteCase{"fX= \"  12 \" ", "  12 "}, QuoteCase{"fX=\"\"12\"\"", "\"12\""},
                       QuoteCase{"fX=\"12'", "\"12'"}, QuoteCase{"fX=\"12", "\"12"},
