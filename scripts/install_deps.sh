@@ -14,6 +14,8 @@ packages=(
   # clang (clang++-14), lld (lld-link) and llvm (llvm-nm, llvm-undname): the Windows host
   # framework built in Microsoft's C++ ABI, and the names the plug-in imports from it
   lld llvm
+  # the emulated guest that runs the 32-bit plug-in under wine32 (scripts/win32_guest/)
+  qemu-system-x86 mmdebstrap e2fsprogs
 )
 
 run_as_root() {

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Runs the shipped 32-bit plug-in for real: the very Velomark.sf that Velomark.zip holds, loaded
+# by the i686 velomark-sim.exe and its SAMPFUNCS.dll under wine32, in a Debian guest booted under
+# QEMU's full-system emulation (this machine runs no 32-bit code itself). Every case of
+# scripts/windows_cases.sh is played and checked there, in one boot and one wine session, and
+# must give the native trace (stores at the end of their call) and the native settings check.
+# The plug-in's stores into game memory land at the game's fixed addresses in the 32-bit
+# program's image, based at 0x400000, as in the game.
+#
+# Each play must end with the tool's own completion line and exit status 0 and leave a trace: a
+# crash under wine without a debugger is only exit status 5 and a missing trace.
+#
+# That it would notice a fault is shown in the same boot: the plug-in built with x87 math (its
+# intermediates kept in 80 bits instead of rounded to single precision at every step) must play
+# the money's letters a tenth apart to the end and draw them differently.
+#
+# The guest images are built once per machine (scripts/win32_guest/images.sh: about 10 minutes,
+# kept in ${VELOMARK_CACHE:-/var/cache/velomark}); a run then takes a few minutes. Needs root the
+# first time. To run more programs in the same boot, see scripts/win32_guest/job.sh.
+#
+# Usage: scripts/test_win32.sh [NATIVE_BUILD]
+#   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
+#                 default build/test, the one scripts/test.sh builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/build_dirs.sh
+. scripts/windows_cases.sh
+started=$SECONDS
+timed() { echo "TIME $1: $((SECONDS - step)) s"; step=$SECONDS; }
+step=$SECONDS
+
+native=$(realpath -m "${1:-build/test}")
+package=$PWD/build/windows-i686/Velomark.zip
+sim_build=$PWD/build/windows-i686-sim
+x87_build=$PWD/build/windows-i686-x87
+work=$PWD/build/win32-guest
+share=$work/share
+
+for tool in qemu-system-x86_64 mmdebstrap mkfs.ext4 i686-w64-mingw32-g++-posix unzip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "test_win32.sh: needs $tool (scripts/install_deps.sh)" >&2
+    exit 1
+  fi
+done
+
+# The builds: native, the shipped package, the i686 simulator, the x87 plug-in.
+build_native "$native" velomark velomark-sim velomark_sim_tests
+scripts/build_windows.sh
+cmake -S . -B "$sim_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON -DVELOMARK_WERROR=ON >/dev/null
+cmake --build "$sim_build" -j2 --target velomark-sim
+# The toolchain's -msse2 -mfpmath=sse replaced: an i686 build without SSE.
+cmake -S . -B "$x87_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
+  -DVELOMARK_WERROR=ON -DCMAKE_CXX_FLAGS=-mfpmath=387 >/dev/null
+cmake --build "$x87_build" -j2 --target velomark
+timed "builds"
+
+disk=$(scripts/win32_guest/images.sh)
+timed "guest images"
+
+# The shared folder: the job, the programs, the cases with their native runs.
+rm -rf "$work"
+mkdir -p "$share/bin" "$share/parts" "$share/velomark"
+if ! make_windows_cases "$share" "$native"; then
+  echo "test_win32.sh: the cases could not be made natively" >&2
+  exit 1
+fi
+cp scripts/win32_guest/job.sh scripts/win32_guest/guest_wine.sh "$share/"
+cp scripts/win32_guest/velomark_cases.sh "$share/parts/10-velomark_cases.sh"
+cp "$sim_build/sim/velomark-sim.exe" "$sim_build/sim/SAMPFUNCS.dll" "$share/bin/"
+cp "$x87_build/Velomark.sf" "$share/bin/Velomark-x87.sf"
+unzip -p "$package" SAMPFUNCS/Velomark.sf >"$share/bin/Velomark.sf"
+(
+  cd "$share/bin"
+  sha256sum velomark-sim.exe SAMPFUNCS.dll Velomark-x87.sf
+  # The plug-in's sum is that of the member of the package: the guest checks its copy against it.
+  echo "$(unzip -p "$package" SAMPFUNCS/Velomark.sf | sha256sum | cut -d' ' -f1)  Velomark.sf"
+) >"$share/bin.sha256"
+
+x87_case=MoneyLettersATenthApart
+# Every scenario is played; a settings file is checked once, however many cases hold it, since a
+# run costs seconds under emulation and the check reads nothing else.
+played=()
+checked=()
+declare -A settings_seen
+for case in "$share"/cases/*/; do
+  case=$(basename "$case")
+  settings=$share/cases/$case/game/SAMPFUNCS/Velomark/Velomark.ini
+  settings_key=missing
+  [ -f "$settings" ] && settings_key=$(sha256sum <"$settings")
+  if [ -z "${settings_seen[$settings_key]:-}" ]; then
+    settings_seen[$settings_key]=$case
+    checked+=("$case")
+    echo "$case" >>"$share/velomark/checks.txt"
+  fi
+  if [ -f "$share/cases/$case/scenario.json" ]; then
+    played+=("$case")
+    echo "win32 Velomark.sf $case" >>"$share/velomark/plays.txt"
+  fi
+done
+echo "x87 Velomark-x87.sf $x87_case" >>"$share/velomark/plays.txt"
+timed "cases made and played natively"
+
+guest_status=0
+scripts/win32_guest/run_vm.sh "$(dirname "$disk")" "$disk" "$share" >"$work/console.log" 2>&1 ||
+  guest_status=$?
+grep -a 'TIME\|^guest:' "$work/console.log" | tr -d '\r' | sed 's/^/  guest: /' || true
+timed "guest run"
+if [ "$guest_status" -ne 0 ]; then
+  tail -n 40 "$work/console.log" >&2
+  echo "test_win32.sh: the guest job failed (status $guest_status); its console is in" \
+    "$work/console.log" >&2
+  exit 1
+fi
+
+# completed CASE LABEL: the play ended with exit status 0, the tool's completion line (the trace
+# named by its path in the guest) and a trace.
+completed() {
+  local out=$share/out/$1.$2
+  [ "$(cat "$out.status" 2>/dev/null)" = 0 ] &&
+    tr -d '\r' <"$out.out" |
+    grep -qFx "$(printf 'velomark-sim: trace in Z:\\share\\cases\\%s\\%s.trace' "$1" "$2")" &&
+    [ -f "$share/cases/$1/$2.trace" ]
+}
+
+failures=0
+for case in "${played[@]}"; do
+  if ! completed "$case" win32; then
+    echo "test_win32.sh: $case: the play did not complete (status" \
+      "$(cat "$share/out/$case.win32.status" 2>/dev/null || echo none)):" >&2
+    cat "$share/out/$case.win32.out" "$share/out/$case.win32.err" >&2 2>/dev/null || true
+    failures=$((failures + 1))
+  elif ! compare_windows_trace "$share/cases/$case" "$share/cases/$case/win32.trace" \
+    "32-bit Windows"; then
+    failures=$((failures + 1))
+  fi
+done
+for case in "${checked[@]}"; do
+  if ! compare_windows_check "$share/cases/$case" "$share/out/$case.check.out" \
+    "$(cat "$share/out/$case.check.status" 2>/dev/null || echo none)" "32-bit Windows"; then
+    failures=$((failures + 1))
+  fi
+done
+if ! check_windows_specials "$share/cases/RadarMovedToZero/win32.trace" \
+  "$share/out/BrokenSettings.check.out"; then
+  failures=$((failures + 1))
+fi
+
+# The fault that must be noticed: the x87 plug-in plays to the end but draws differently.
+if ! completed "$x87_case" x87; then
+  echo "test_win32.sh: $x87_case: the x87 plug-in's play did not complete" >&2
+  failures=$((failures + 1))
+elif compare_windows_trace "$share/cases/$x87_case" "$share/cases/$x87_case/x87.trace" x87 \
+  >/dev/null; then
+  echo "test_win32.sh: $x87_case: the plug-in built with x87 math gave the native trace;" \
+    "the comparison would not notice the math of another build" >&2
+  failures=$((failures + 1))
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "test_win32.sh: $failures failures in ${#played[@]} plays and ${#checked[@]} settings checks" \
+    "under wine32; the runs are in $share" >&2
+  exit 1
+fi
+echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} scenarios gave the" \
+  "native trace, ${#checked[@]} settings checks the native problems, and the x87 build was told" \
+  "apart ($((SECONDS - started)) s)"

@@ -1,0 +1,174 @@
+# Sourced by the scripts that play the simulator's scenarios under Windows (test_windows_sim.sh
+# under wine64, test_win32.sh in the 32-bit guest) and compare with the native run: the cases,
+# their native runs and the comparisons, so that every Windows run is held to the same things.
+#
+#   . scripts/windows_cases.sh
+#   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively
+#   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
+#   compare_windows_check CASE OUTPUT STATUS LABEL
+#   check_windows_specials RADAR_TRACE BROKEN_CHECK
+#   play_refused STATUS OUTPUT TRACE
+#
+# A case is a folder: game/ (the game folder), scenario.json, and from its native run
+# native.trace, native-stores-at-call-end.trace, native-out/ (its snapshots, if it takes any),
+# native.check and native.check-status.
+
+# make_windows_cases WORK NATIVE_BUILD: the cases are every scenario the native simulator tests
+# play to the end (run with VELOMARK_SIM_CASES set, they keep each scenario and its game folder:
+# tests/sim/sim_tool.cpp), the radar moved to 0 and -0, whose stores of 0x00000000 and 0x80000000
+# the Windows host must see as well, the money's letters a tenth apart, and a settings file full
+# of problems (checked only, no scenario). Each is played and checked with the native velomark-sim. Returns 1 with the reasons
+# on standard error if the native tests or a native run fail or a case is missing.
+make_windows_cases() {
+  local work=$1 native=$2 case name failures=0
+  rm -rf "$work/cases"
+  mkdir -p "$work/cases"
+  if ! VELOMARK_SIM_CASES=$work/cases "$native/tests/sim/velomark_sim_tests" \
+    >"$work/native-tests.log" 2>&1; then
+    cat "$work/native-tests.log" >&2
+    echo "the native simulator tests failed" >&2
+    return 1
+  fi
+
+  local radar=$work/cases/RadarMovedToZero
+  mkdir -p "$radar"
+  cp -R assets "$radar/game"
+  sed -i -e '/^\[Radar\]/,/^\[/ { s/^fX=.*/fX=0/; s/^fY=.*/fY=-0/ }' \
+    "$radar/game/SAMPFUNCS/Velomark/Velomark.ini"
+  echo '{ "steps": [ { "mainLoop": 2, "present": 1 } ] }' >"$radar/scenario.json"
+
+  # The money's letters a tenth of a letter apart: 10 px times 0.1f is 1.0000000149, which is
+  # exactly 1 in single precision, but not in the 80 bits of x87 arithmetic, where each step
+  # then lands a pixel further left.
+  local tenth=$work/cases/MoneyLettersATenthApart
+  local money_case=$work/cases/WidgetExampleTest.MoneyBalance1250WithChangePlus300
+  if [ -d "$money_case" ]; then
+    cp -R "$money_case" "$tenth"
+    sed -i -e '/^\[Money\]/,/^\[/ s/^fLetterOffset=.*/fLetterOffset=0.1/' \
+      "$tenth/game/SAMPFUNCS/Velomark/Velomark.ini"
+  fi
+
+  local broken=$work/cases/BrokenSettings/game/SAMPFUNCS/Velomark
+  mkdir -p "$broken"
+  printf '%s\r\n' 'stray=1' '[Components]' 'bRadarBar=True' ' bMoney = true ' 'bMony=true' \
+    '; bAmmo=true' 'bAmmo' '[Radar]' 'fX=abc' 'fY="12px"' '[RadarBar]' 'fX=1e39' 'fY=nan' \
+    'fWidth=1' 'fWidth=2' 'iHealthColorA=300' 'iHealthColorR=-' '[Monney]' 'fX=1' '[Radar]' \
+    'fX=1' >"$broken/Velomark.ini"
+
+  # Cases that must be among them, so that a change to the tests cannot drop them unnoticed.
+  local required=(
+    GoldenTraceTest.DemoTraceMatchesTheGoldenTrace
+    ScenarioPlayTest.BadSettingIsNamedOnceAndThePlugInStaysInert
+    ScenarioPlayTest.MissingTextureLoadsAsNullWithAWarning
+    Cases_RadarBarExampleTest.DrawsTheBoxesOfTheCase_HealthAndArmour
+    WidgetExampleTest.MoneyBalance1250WithChangePlus300
+    WidgetExampleTest.MoneyIndicatorOutlivesExactly4000MsAcrossTheTickWrap
+    WidgetExampleTest.AmmoReserve120AndClip30
+    Cases_CrosshairExampleTest.DrawsTheTextureOfTheCase_ReloadingAssault
+    WidgetExampleTest.StarsAt800WideStand16PixelsApart
+  )
+  for name in "${required[@]}"; do
+    if [ ! -d "$work/cases/$name" ]; then
+      echo "the simulator tests no longer play the case $name" >&2
+      failures=$((failures + 1))
+    fi
+  done
+
+  for case in "$work"/cases/*/; do
+    case=${case%/}
+    if [ -f "$case/scenario.json" ] && ! (cd "$case" &&
+      "$native/sim/velomark-sim" --game-dir game --scenario scenario.json \
+        --module "$native/velomark.so" --trace native.trace --trace-queries --out native-out \
+        >native.out 2>native.err); then
+      echo "$(basename "$case"): the native run failed:" >&2
+      cat "$case/native.err" >&2
+      failures=$((failures + 1))
+    elif [ -f "$case/scenario.json" ]; then
+      stores_at_call_end <"$case/native.trace" >"$case/native-stores-at-call-end.trace"
+    fi
+    local status=0
+    (cd "$case" && "$native/sim/velomark-sim" --check --game-dir game >native.check 2>&1) ||
+      status=$?
+    echo "$status" >"$case/native.check-status"
+  done
+  [ "$failures" -eq 0 ]
+}
+
+# Under Windows the plug-in stores into the process's memory itself, and the host reports the
+# stores when the main-loop call that made them returns, in address order; it reads the wanted
+# level from that memory itself too, unseen by the host (no "Query ReadGameInt32"); and its static
+# initialisation runs inside LoadLibrary, before the host points its GetTickCount at the
+# scenario's clock, so the queries made there, before initPlugin, are not seen either. The native
+# trace shows all of them where they were made. This brings it to the Windows form: the
+# WriteMemory lines of each main-loop call moved to the end of that call's lines, in address
+# order (the addresses are written with eight hex digits, so text order is address order), and
+# the queries Windows does not let the host see dropped.
+stores_at_call_end() {
+  awk '
+    function flush(   i, j, line) {
+      for (i = 2; i <= stores; i++) {
+        line = store[i]
+        for (j = i - 1; j >= 1 && store[j] > line; j--) store[j + 1] = store[j]
+        store[j + 1] = line
+      }
+      for (i = 1; i <= stores; i++) print store[i]
+      stores = 0
+    }
+    $0 == "initPlugin" { loaded = 1 }
+    /^Query / && !loaded { next }
+    $0 == "Query ReadGameInt32" { next }
+    $0 == "MainLoop" || $0 == "Present" { flush(); inMainLoop = $0 == "MainLoop" }
+    inMainLoop && /^WriteMemory / { store[++stores] = $0; next }
+    { print }
+    END { flush() }
+  '
+}
+
+# compare_windows_trace CASE TRACE LABEL: the Windows trace TRACE of the case must equal its
+# native trace with the stores at the end of their call, byte for byte.
+compare_windows_trace() {
+  diff -u --label "$(basename "$1") (native, stores at the end of their call)" \
+    --label "$(basename "$1") ($3)" "$1/native-stores-at-call-end.trace" "$2"
+}
+
+# compare_windows_check CASE OUTPUT STATUS LABEL: the output of a Windows settings check, its
+# CRs removed, and its exit status must be those of the native check.
+compare_windows_check() {
+  local native_status
+  native_status=$(cat "$1/native.check-status")
+  if ! diff -u --label "$(basename "$1") --check (native, status $native_status)" \
+    --label "$(basename "$1") --check ($4, status $3)" "$1/native.check" <(tr -d '\r' <"$2") ||
+    [ "$native_status" != "$3" ]; then
+    return 1
+  fi
+}
+
+# check_windows_specials RADAR_TRACE BROKEN_CHECK: what the comparisons alone would not notice
+# if the native run went wrong the same way: the stores of the bits of 0 and -0 in the Windows
+# trace of the radar case, and a problem of the broken settings file named in the output of its
+# Windows check.
+check_windows_specials() {
+  local failures=0 store
+  for store in 'WriteMemory 0x00858A10 0x00000000' 'WriteMemory 0x00866B70 0x80000000'; do
+    if ! grep -qx "$store" "$1" 2>/dev/null; then
+      echo "RadarMovedToZero: no '$store' in the Windows trace" >&2
+      failures=$((failures + 1))
+    fi
+  done
+  if ! tr -d '\r' <"$2" | grep -q 'Velomark.ini:9: Radar.fX: invalid stof argument (value "abc")'
+  then
+    echo "BrokenSettings: the Windows check missed Radar.fX" >&2
+    failures=$((failures + 1))
+  fi
+  [ "$failures" -eq 0 ]
+}
+
+# play_refused STATUS OUTPUT TRACE: a Windows play that must not have run, e.g. of a plug-in the
+# host cannot bind. Wine loads such a plug-in anyway and aborts at its first call of a missing
+# import, so it is not enough that the run failed: it must have run, and ended with a non-zero
+# exit status STATUS, without any line of the tool's own in its standard output OUTPUT (the
+# completion line among them) and without a trace TRACE.
+play_refused() {
+  [ -f "$2" ] && [ "$1" -ne 0 ] 2>/dev/null && ! tr -d '\r' <"$2" | grep -q '^velomark-sim: ' &&
+    [ ! -e "$3" ]
+}
