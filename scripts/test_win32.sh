@@ -47,7 +47,8 @@ done
 build_native "$native" velomark velomark-sim velomark_sim_tests
 scripts/build_windows.sh
 cmake -S . -B "$sim_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON -DVELOMARK_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
+  -DVELOMARK_WERROR=ON >/dev/null
 cmake --build "$sim_build" -j2 --target velomark-sim
 # The toolchain's -msse2 -mfpmath=sse replaced: an i686 build without SSE.
 cmake -S . -B "$x87_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
@@ -159,8 +160,8 @@ elif compare_windows_trace "$share/cases/$x87_case" "$share/cases/$x87_case/x87.
 fi
 
 if [ "$failures" -ne 0 ]; then
-  echo "test_win32.sh: $failures failures in ${#played[@]} plays and ${#checked[@]} settings checks" \
-    "under wine32; the runs are in $share" >&2
+  echo "test_win32.sh: $failures failures in ${#played[@]} plays and ${#checked[@]} settings" \
+    "checks under wine32; the runs are in $share" >&2
   exit 1
 fi
 echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} scenarios gave the" \

@@ -17,8 +17,9 @@
 # play to the end (run with VELOMARK_SIM_CASES set, they keep each scenario and its game folder:
 # tests/sim/sim_tool.cpp), the radar moved to 0 and -0, whose stores of 0x00000000 and 0x80000000
 # the Windows host must see as well, the money's letters a tenth apart, and a settings file full
-# of problems (checked only, no scenario). Each is played and checked with the native velomark-sim. Returns 1 with the reasons
-# on standard error if the native tests or a native run fail or a case is missing.
+# of problems (checked only, no scenario). Each is played and checked with the native
+# velomark-sim. Returns 1 with the reasons on standard error if the native tests or a native run
+# fail or a case is missing.
 make_windows_cases() {
   local work=$1 native=$2 case name failures=0
   rm -rf "$work/cases"

@@ -21,13 +21,15 @@ fi
 rm -rf "$root"
 mkdir -p "$root"
 # The initramfs must find the root disk (virtio) and later the shared folder (9p) by itself.
-initramfs_modules='printf "%s\n" virtio_pci virtio_blk ext4 9p 9pnet_virtio >>"$1/etc/initramfs-tools/modules"
+initramfs_modules='printf "%s\n" virtio_pci virtio_blk ext4 9p 9pnet_virtio \
+  >>"$1/etc/initramfs-tools/modules"
 echo MODULES=list >"$1/etc/initramfs-tools/conf.d/modules.conf"
 chroot "$1" update-initramfs -u -k all'
 mmdebstrap --variant=apt --architectures=amd64,i386 \
   --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
   --dpkgopt='path-exclude=/usr/share/locale/*' \
-  --include=linux-image-amd64,initramfs-tools,kmod,udev,mount,procps,wine,wine64,wine32:i386,libwine:i386 \
+  --include=linux-image-amd64,initramfs-tools,kmod,udev,mount,procps \
+  --include=wine,wine64,wine32:i386,libwine:i386 \
   --customize-hook="$initramfs_modules" \
   --customize-hook="install -m 755 '$here/guest_init' \"\$1/sbin/velomark-guest-init\"" \
   bookworm "$root" "$sources"

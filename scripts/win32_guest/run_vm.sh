@@ -30,7 +30,8 @@ timeout --foreground -k 10 "${VELOMARK_GUEST_TIMEOUT:-1800}" \
   qemu-system-x86_64 -machine q35 -accel tcg,thread=multi -cpu max,smap=off -smp 2 -m 2048 \
   -nographic -no-reboot -nodefaults -serial stdio "${snapshot[@]}" \
   -kernel "$images/vmlinuz" -initrd "$images/initrd.img" \
-  -append "root=/dev/vda rw console=ttyS0 init=/sbin/velomark-guest-init panic=-1 loglevel=4 mitigations=off" \
+  -append "root=/dev/vda rw console=ttyS0 init=/sbin/velomark-guest-init panic=-1 loglevel=4 \
+mitigations=off" \
   -drive "file=$disk,if=virtio,format=raw,cache=unsafe" \
   -virtfs "local,path=$share,mount_tag=share,security_model=none,id=share" </dev/null ||
   status=$?
