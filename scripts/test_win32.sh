@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Runs the shipped 32-bit plug-in for real: the very Velomark.sf that Velomark.zip holds, loaded
-# by the i686 velomark-sim.exe and its SAMPFUNCS.dll under wine32, in a Debian guest booted under
-# QEMU's full-system emulation (this machine runs no 32-bit code itself). Every case of
-# scripts/windows_cases.sh is played and checked there, in one boot and one wine session, and
-# must give the native trace (stores at the end of their call) and the native settings check.
-# The plug-in's stores into game memory land at the game's fixed addresses in the 32-bit
-# program's image, based at 0x400000, as in the game.
+# Runs the shipped 32-bit plug-in for real: the very Velomark.sf that Velomark.zip holds, bound
+# by the platform's own names to the host framework built in Microsoft's C++ ABI, loaded by the
+# i686 velomark-sim.exe under wine32 (all as scripts/build_windows.sh builds them), in a Debian
+# guest booted under QEMU's full-system emulation (this machine runs no 32-bit code itself).
+# Every case of scripts/windows_cases.sh is played and checked there, in one boot and one wine
+# session, and must give the native trace, queries included, in the form the Windows host sees,
+# and the native settings check. The plug-in's stores into game memory land at the game's fixed
+# addresses in the 32-bit program's image, based at 0x400000 and never moved, as in the game.
 #
 # Each play must end with the tool's own completion line and exit status 0 and leave a trace: a
 # crash under wine without a debugger is only exit status 5 and a missing trace.
 #
-# That it would notice a fault is shown in the same boot: the plug-in built with x87 math (its
+# That it would notice faults is shown in the same boot: the plug-in built with x87 math (its
 # intermediates kept in 80 bits instead of rounded to single precision at every step) must play
-# the money's letters a tenth apart to the end and draw them differently.
+# the money's letters a tenth apart to the end and draw them differently; and the same plug-in
+# bound by GCC's names must not play to the end: none of its host imports is found, and wine
+# stops it at its first call of one.
 #
 # The guest images are built once per machine (scripts/win32_guest/images.sh: about 10 minutes,
 # kept in ${VELOMARK_CACHE:-/var/cache/velomark}); a run then takes a few minutes. Needs root the
@@ -31,7 +34,7 @@ step=$SECONDS
 
 native=$(realpath -m "${1:-build/test}")
 package=$PWD/build/windows-i686/Velomark.zip
-sim_build=$PWD/build/windows-i686-sim
+windows=$PWD/build/windows-i686
 x87_build=$PWD/build/windows-i686-x87
 work=$PWD/build/win32-guest
 share=$work/share
@@ -43,13 +46,10 @@ for tool in qemu-system-x86_64 mmdebstrap mkfs.ext4 i686-w64-mingw32-g++-posix u
   fi
 done
 
-# The builds: native, the shipped package, the i686 simulator, the x87 plug-in.
+# The builds: native; the package, the i686 simulator and host and the plug-in bound by GCC's
+# names; the x87 plug-in.
 build_native "$native" velomark velomark-sim velomark_sim_tests
 scripts/build_windows.sh
-cmake -S . -B "$sim_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
-  -DVELOMARK_WERROR=ON >/dev/null
-cmake --build "$sim_build" -j2 --target velomark-sim
 # The toolchain's -msse2 -mfpmath=sse replaced: an i686 build without SSE.
 cmake -S . -B "$x87_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
@@ -69,17 +69,20 @@ if ! make_windows_cases "$share" "$native"; then
 fi
 cp scripts/win32_guest/job.sh scripts/win32_guest/guest_wine.sh "$share/"
 cp scripts/win32_guest/velomark_cases.sh "$share/parts/10-velomark_cases.sh"
-cp "$sim_build/sim/velomark-sim.exe" "$sim_build/sim/SAMPFUNCS.dll" "$share/bin/"
+programs=(velomark-sim.exe velomark-sim-program.dll SAMPFUNCS.dll)
+for program in "${programs[@]}"; do cp "$windows/sim/$program" "$share/bin/"; done
+cp "$windows/VelomarkGccNames.sf" "$share/bin/"
 cp "$x87_build/Velomark.sf" "$share/bin/Velomark-x87.sf"
 unzip -p "$package" SAMPFUNCS/Velomark.sf >"$share/bin/Velomark.sf"
 (
   cd "$share/bin"
-  sha256sum velomark-sim.exe SAMPFUNCS.dll Velomark-x87.sf
+  sha256sum "${programs[@]}" VelomarkGccNames.sf Velomark-x87.sf
   # The plug-in's sum is that of the member of the package: the guest checks its copy against it.
   echo "$(unzip -p "$package" SAMPFUNCS/Velomark.sf | sha256sum | cut -d' ' -f1)  Velomark.sf"
 ) >"$share/bin.sha256"
 
 x87_case=MoneyLettersATenthApart
+gcc_names_case=RadarMovedToZero
 # Every scenario is played; a settings file is checked once, however many cases hold it, since a
 # run costs seconds under emulation and the check reads nothing else.
 played=()
@@ -101,12 +104,13 @@ for case in "$share"/cases/*/; do
   fi
 done
 echo "x87 Velomark-x87.sf $x87_case" >>"$share/velomark/plays.txt"
+echo "gccnames VelomarkGccNames.sf $gcc_names_case" >>"$share/velomark/plays.txt"
 timed "cases made and played natively"
 
 guest_status=0
 scripts/win32_guest/run_vm.sh "$(dirname "$disk")" "$disk" "$share" >"$work/console.log" 2>&1 ||
   guest_status=$?
-grep -a 'TIME\|^guest:' "$work/console.log" | tr -d '\r' | sed 's/^/  guest: /' || true
+grep -a 'TIME\|^guest:' "$work/console.log" | tr -d '\r' | sed 's/^/  | /' || true
 timed "guest run"
 if [ "$guest_status" -ne 0 ]; then
   tail -n 40 "$work/console.log" >&2
@@ -159,11 +163,17 @@ elif compare_windows_trace "$share/cases/$x87_case" "$share/cases/$x87_case/x87.
   failures=$((failures + 1))
 fi
 
+if completed "$gcc_names_case" gccnames; then
+  echo "test_win32.sh: $gcc_names_case: the plug-in bound by GCC's names played to the end;" \
+    "the run would not notice a plug-in the host cannot bind" >&2
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "test_win32.sh: $failures failures in ${#played[@]} plays and ${#checked[@]} settings" \
     "checks under wine32; the runs are in $share" >&2
   exit 1
 fi
 echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} scenarios gave the" \
-  "native trace, ${#checked[@]} settings checks the native problems, and the x87 build was told" \
-  "apart ($((SECONDS - started)) s)"
+  "native trace, queries included, ${#checked[@]} settings checks the native problems; the x87" \
+  "build drew differently and the build bound by GCC's names stopped ($((SECONDS - started)) s)"

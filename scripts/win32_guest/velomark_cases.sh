@@ -2,7 +2,8 @@
 # velomark-sim.exe and checks their settings, under wine32. Its inputs, in the shared folder:
 #   cases/CASE/           game/ and scenario.json, as scripts/windows_cases.sh makes them
 #   velomark/plays.txt    one play a line: LABEL MODULE CASE; the case's scenario played with
-#                         bin/MODULE as the plug-in, the trace written to cases/CASE/LABEL.trace
+#                         bin/MODULE as the plug-in, the trace (queries included) written to
+#                         cases/CASE/LABEL.trace
 #   velomark/checks.txt   one case a line: its settings checked (--check)
 # The outputs of play LABEL of CASE are out/CASE.LABEL.{out,err,status}, those of a check
 # out/CASE.check.{out,err,status}.
@@ -16,7 +17,7 @@ run_lines() {
       cd "/share/cases/$third" || exit 1
       rm -f "$first.trace"
       run_windows "$third.$first" "$bin\\velomark-sim.exe" --game-dir game \
-        --scenario scenario.json --module "$bin\\$second" --trace "$first.trace"
+        --scenario scenario.json --module "$bin\\$second" --trace "$first.trace" --trace-queries
     else
       cd "/share/cases/$first" || exit 1
       run_windows "$first.check" "$bin\\velomark-sim.exe" --check --game-dir game
