@@ -14,8 +14,7 @@
 # That it would notice faults is shown in the same boot: the plug-in built with x87 math (its
 # intermediates kept in 80 bits instead of rounded to single precision at every step) must play
 # the money's letters a tenth apart to the end and draw them differently; and the same plug-in
-# bound by GCC's names must not play to the end: none of its host imports is found, and wine
-# stops it at its first call of one.
+# bound by GCC's names must not play: none of its host imports is found.
 #
 # The guest images are built once per machine (scripts/win32_guest/images.sh: about 10 minutes,
 # kept in ${VELOMARK_CACHE:-/var/cache/velomark}); a run then takes a few minutes. Needs root the
@@ -163,7 +162,8 @@ elif compare_windows_trace "$share/cases/$x87_case" "$share/cases/$x87_case/x87.
   failures=$((failures + 1))
 fi
 
-if completed "$gcc_names_case" gccnames; then
+if ! play_refused "$(cat "$share/out/$gcc_names_case.gccnames.status" 2>/dev/null)" \
+  "$share/out/$gcc_names_case.gccnames.out" "$share/cases/$gcc_names_case/gccnames.trace"; then
   echo "test_win32.sh: $gcc_names_case: the plug-in bound by GCC's names played to the end;" \
     "the run would not notice a plug-in the host cannot bind" >&2
   failures=$((failures + 1))
