@@ -6,9 +6,9 @@
 #
 # They are kept outside the clone, in ${VELOMARK_CACHE:-/var/cache/velomark}/win32-guest-KEY,
 # each KEY a hash of the scripts that make that image: a changed script rebuilds only what it
-# makes. Images unused for two days are removed. To clear the cache:
+# makes. When images are built, those unused for two days are removed. To clear the cache:
 #   rm -rf "${VELOMARK_CACHE:-/var/cache/velomark}"/win32-guest-*
-# Building needs root and about 6 GB of disk.
+# Building needs root (through sudo if it is not) and about 7 GB of disk; the images take 4.6 GB.
 #
 # Usage: disk=$(scripts/win32_guest/images.sh)
 #   prints the prefix image's path (its folder holds the kernel); progress on standard error.
@@ -20,14 +20,23 @@ hash_of() { cat "$@" | sha256sum | cut -c1-16; }
 images=$cache/win32-guest-$(hash_of "$here/build_image.sh" "$here/guest_init")
 prefix=$images/prefix-$(hash_of "$here/guest_wine.sh" "$here/make_prefix.sh").img
 
+if [ -f "$prefix" ]; then
+  touch "$images" 2>/dev/null || true
+  echo "$prefix"
+  exit 0
+fi
+# Building needs root (mmdebstrap, and mkfs.ext4 keeping the files' owners).
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then
+    exec sudo VELOMARK_CACHE="$cache" "$0"
+  fi
+  echo "images.sh: building the guest images needs root; run it as root" >&2
+  exit 1
+fi
+
 mkdir -p "$cache"
 exec 8>"$cache/win32-guest.lock"
 flock 8   # one builder at a time; the others wait and then find the images built
-
-if [ ! -f "$prefix" ] && [ "$(id -u)" -ne 0 ]; then
-  echo "images.sh: building the guest images needs root" >&2
-  exit 1
-fi
 
 if [ ! -f "$images/base.img" ]; then
   work=$images.building
