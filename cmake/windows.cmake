@@ -87,7 +87,19 @@ if(TARGET velomark-sim)
   file(MAKE_DIRECTORY ${VELOMARK_JSON_LINK_DIR})
   file(CREATE_LINK ${VELOMARK_JSON_INCLUDE_DIR}/nlohmann ${VELOMARK_JSON_LINK_DIR}/nlohmann
        SYMBOLIC)
-  target_include_directories(velomark_sim_program SYSTEM PRIVATE ${VELOMARK_JSON_LINK_DIR})
+  target_include_directories(velomark_sim_parts SYSTEM PUBLIC ${VELOMARK_JSON_LINK_DIR})
+  # The simulator's pieces call the host's driver functions, imported from its DLL.
+  target_link_libraries(velomark_sim_parts PUBLIC velomark_host)
+
+  # The layout editor's server: the build machine's header-only Boost.Beast and Asio, linked in
+  # alone in the same way. Boost 1.74 under C++20 uses std::exchange without including <utility>
+  # itself; Asio needs Windows 7's socket calls, from Winsock's DLLs.
+  find_path(VELOMARK_BOOST_INCLUDE_DIR boost/beast.hpp PATHS /usr/include
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  file(CREATE_LINK ${VELOMARK_BOOST_INCLUDE_DIR}/boost ${VELOMARK_JSON_LINK_DIR}/boost SYMBOLIC)
+  target_compile_options(velomark_sim_program PRIVATE -include utility)
+  target_compile_definitions(velomark_sim_program PRIVATE _WIN32_WINNT=0x0601)
+  target_link_libraries(velomark_sim_program PRIVATE ws2_32 mswsock shell32)
 endif()
 
 foreach(target ${VELOMARK_WINDOWS_TARGETS})

@@ -4,6 +4,9 @@
 # proves that each floor makes exactly the module's host calls, then times both and prints a
 # table: time per call of module and floor, their ratio, host calls and heap allocations per
 # call. Goals: a frame within 1.5 times its floor; no allocation in a frame or a main-loop call.
+# Then one edit round trip of the layout editor (velomark-sim --edit) without the browser: a
+# changed value in, the module reloaded over it, the frame composited and encoded as PNG; goal:
+# under 30 ms at 1920 × 1080.
 #
 # Usage: scripts/bench.sh [build folder, default build/bench] [extra Google Benchmark options]
 set -euo pipefail
@@ -15,7 +18,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON -DVELOMARK_WERROR=ON \
   >/dev/null
-cmake --build "$build" -j2 --target velomark_host_bench velomark_floor_test
+cmake --build "$build" -j2 --target velomark_host_bench velomark_floor_test velomark_editor_bench
 
 echo "=== the floors make the module's host calls"
 ctest --test-dir "$build" -R '^Floor(DrawCall)?Test\.' --output-on-failure
@@ -32,3 +35,10 @@ cd "$root/assets"
   --benchmark_report_aggregates_only=true \
   --benchmark_color=false \
   "$@"
+
+echo "=== the layout editor: one edit round trip at 1920 x 1080 (goal: under 30 ms)"
+"$build/bench/velomark_editor_bench" \
+  --benchmark_repetitions=10 \
+  --benchmark_min_time=0.2 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_color=false

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libstb-dev nlohmann-json3-dev
+  libpng-dev libstb-dev nlohmann-json3-dev libboost-dev chromium curl
   python3 python3-pil fonts-dejavu-core
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   zip unzip
@@ -32,3 +32,17 @@ run_as_root() {
 run_as_root apt-get update -qq
 run_as_root env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq "${packages[@]}" >/dev/null
+
+# The browser tests' driver, exactly as package-lock.json pins it, from the npm registry with the
+# machine's own Node.js and npm. playwright-core downloads no browser: the tests use Debian's
+# chromium. Nothing is fetched when the installed copy already matches the lock.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "install_deps.sh: the browser tests need Node.js 20 and npm on the PATH" >&2
+  exit 1
+fi
+browser_tests=$(cd "$(dirname "$0")/../tests/browser" && pwd)
+locked=$(node -p "require('$browser_tests/package-lock.json').packages['node_modules/playwright-core'].version")
+installed=$(node -p "try { require('$browser_tests/node_modules/playwright-core/package.json').version } catch { '' }")
+if [ "$locked" != "$installed" ]; then
+  (cd "$browser_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+fi

@@ -106,6 +106,50 @@ if ! play_refused "$gcc_status" "$radar/gcc-names.out" "$radar/gcc-names.trace";
   failures=$((failures + 1))
 fi
 
+# The layout editor under Windows: it serves its page, the settings and a preview drawn by the
+# Windows module, and saves one value.
+editor_game=$work/editor/game
+mkdir -p "$work/editor"
+cp -R assets "$editor_game"
+"$wine" "$windows_sim" --edit --no-browser --port 0 --game-dir "$editor_game" \
+  --module "$windows_module" </dev/null >"$work/editor/editor.out" 2>&1 &
+editor_pid=$!
+editor_failures=0
+for _ in $(seq 120); do
+  grep -q 'the editor is at' "$work/editor/editor.out" && break
+  sleep 0.5
+done
+port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/editor/editor.out" | head -n 1 | cut -d: -f2)
+editor_url=http://127.0.0.1:${port:-0}
+token=$(curl -s "$editor_url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
+  grep -o '[0-9a-f]\{32\}' || true)
+post() {
+  curl -s -H "X-Velomark-Token: $token" -H "Origin: $editor_url" \
+    -H 'Content-Type: application/json' -d "$2" "$editor_url/api/$1"
+}
+if [ -z "$token" ]; then
+  echo "test_windows_sim.sh: the editor under Windows served no page:" >&2
+  cat "$work/editor/editor.out" >&2
+  editor_failures=1
+elif ! curl -s -H "X-Velomark-Token: $token" "$editor_url/api/settings" |
+  grep -q '"Components.bMoney":"true"'; then
+  echo "test_windows_sim.sh: the editor under Windows served no settings" >&2
+  editor_failures=1
+elif ! post preview '{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}' |
+  grep -q '"name":"Ammo"'; then
+  echo "test_windows_sim.sh: the editor under Windows drew no preview" >&2
+  editor_failures=1
+elif ! post save '{"values": {"Money.fX": "500"}}' | grep -q '"saved":true' ||
+  ! grep -q '^fX=500' "$editor_game/SAMPFUNCS/Velomark/Velomark.ini" ||
+  ! cmp -s assets/SAMPFUNCS/Velomark/Velomark.ini \
+    "$editor_game/SAMPFUNCS/Velomark/Velomark.ini.bak"; then
+  echo "test_windows_sim.sh: the editor under Windows did not save" >&2
+  editor_failures=1
+fi
+kill "$editor_pid" 2>/dev/null || true
+wait "$editor_pid" 2>/dev/null || true
+failures=$((failures + editor_failures))
+
 if [ "$failures" -ne 0 ]; then
   echo "test_windows_sim.sh: $failures failures in $cases scenarios and $checks settings" \
     "checks; the runs are in" \
@@ -114,4 +158,5 @@ if [ "$failures" -ne 0 ]; then
 fi
 echo "test_windows_sim.sh: $cases scenarios gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
-  "$checks settings checks the same problems; the plug-in bound by GCC's names fails there"
+  "$checks settings checks the same problems; the plug-in bound by GCC's names fails there;" \
+  "the editor served, previewed and saved"

@@ -12,6 +12,7 @@
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/settings_check.h"
 #include "sim/cli/sim_error.h"
+#include "sim/editor/run_editor.h"
 #include "sim/utf8_path.h"
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
@@ -64,6 +65,10 @@ int Run(const std::vector<std::string>& arguments) {
       return kSuccess;
     }
     if (options.check) return CheckSettings(options);
+    if (options.edit) {
+      return RunEditor(Utf8Of(options.gameDir).c_str(), Utf8Of(options.module).c_str(),
+                       options.port, options.openBrowser);
+    }
     if (options.preview) {
       const std::vector<std::filesystem::path> snapshots = RunPreview(options);
       std::cout << "velomark-sim: " << snapshots.size() << " snapshots of the layout in "

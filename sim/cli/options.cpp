@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kValueOptions[] = {"--game-dir", "--scenario", "--trace", "--out",
-                                              "--module",   "--screen"};
+                                              "--module",   "--screen",   "--port"};
 constexpr int32_t kMaxScreenSide = 8192;
 
 bool TakesValue(std::string_view name) {
@@ -42,6 +42,17 @@ ScreenSize ParseScreen(const std::string& value) {
                  "'");
 }
 
+uint16_t ParsePort(const std::string& value) {
+  uint16_t port = 0;
+  const char* end = value.data() + value.size();
+  auto [after, error] = std::from_chars(value.data(), end, port);
+  if (error != std::errc() || after != end) {
+    throw SimError("--port takes a number from 0 to 65535 (0: any free port), not '" + value +
+                   "'");
+  }
+  return port;
+}
+
 void Assign(Options& options, std::string_view name, const std::string& value) {
   if (name == "--game-dir") {
     options.gameDir = Resolved(value);
@@ -53,6 +64,8 @@ void Assign(Options& options, std::string_view name, const std::string& value) {
     options.module = Resolved(value);
   } else if (name == "--screen") {
     options.screen = ParseScreen(value);
+  } else if (name == "--port") {
+    options.port = ParsePort(value);
   } else {
     options.traceToStandardOutput = value == "-";
     options.traceFile.reset();
@@ -89,8 +102,14 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
       options.help = true;
       continue;
     }
-    if (argument == "--check" || argument == "--preview") {
-      (argument == "--check" ? options.check : options.preview) = true;
+    if (argument == "--check" || argument == "--preview" || argument == "--edit") {
+      (argument == "--check" ? options.check
+                             : argument == "--preview" ? options.preview : options.edit) = true;
+      continue;
+    }
+    if (argument == "--no-browser") {
+      options.openBrowser = false;
+      given.push_back(argument);
       continue;
     }
     if (argument == "--trace-queries") {
@@ -117,10 +136,18 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
     Assign(options, name, value);
   }
   if (options.help) return options;
-  if (options.check && options.preview) {
-    throw SimError("--check and --preview are two different runs: give one of them");
+  if (int{options.check} + int{options.preview} + int{options.edit} > 1) {
+    throw SimError("--check, --preview and --edit are different runs: give one of them");
   }
   if (options.check) RequireOnly("--check", {"--game-dir"}, given);
+  if (options.edit) {
+    RequireOnly("--edit", {"--game-dir", "--module", "--port", "--no-browser"}, given);
+  }
+  for (const std::string& name : given) {
+    if (!options.edit && (name == "--port" || name == "--no-browser")) {
+      throw SimError(name + " goes with --edit");
+    }
+  }
   if (options.preview) RequireOnly("--preview", {"--game-dir", "--module", "--screen"}, given);
   if (!options.preview && options.screen) {
     throw SimError("--screen is for --preview; a scenario gives its own screen size");
@@ -129,7 +156,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
     options.module = defaults.module.empty() ? options.gameDir / "SAMPFUNCS" / "Velomark.sf"
                                              : defaults.module;
   }
-  if (!options.check && !options.preview && options.scenario.empty()) {
+  if (!options.check && !options.preview && !options.edit && options.scenario.empty()) {
     throw SimError("no scenario to play: give --scenario FILE, or --preview or --check "
                    "(see --help)");
   }
@@ -149,6 +176,7 @@ std::string UsageText(const OptionDefaults& defaults) {
          "                    [--module FILE] [--trace-queries]\n"
          "       velomark-sim --preview [--game-dir DIR] [--screen WxH] [--module FILE]\n"
          "       velomark-sim --check [--game-dir DIR]\n"
+         "       velomark-sim --edit [--game-dir DIR] [--port N] [--no-browser] [--module FILE]\n"
          "\n"
          "Loads the Velomark plug-in into a simulated host and game, plays a scenario, records\n"
          "every call the plug-in makes (the trace) and writes what it drew as PNG snapshots.\n"
@@ -176,6 +204,11 @@ std::string UsageText(const OptionDefaults& defaults) {
          "  --check          check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it\n"
          "                   and list every problem, with its line; exits 0 and says\n"
          "                   \"settings OK\" when there is none, 1 otherwise\n"
+         "  --edit           edit DIR's settings in the browser: serves the layout editor on\n"
+         "                   127.0.0.1, opens it in the default browser and prints its\n"
+         "                   address; runs until interrupted (Ctrl+C)\n"
+         "  --port N         the editor's port (default: any free one)\n"
+         "  --no-browser     only print the editor's address\n"
          "  --help           show this text\n"
          "\n"
          "A scenario is a JSON object: \"screen\": [w, h] (default [640, 448]), \"tickStart\"\n"

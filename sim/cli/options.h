@@ -21,6 +21,10 @@ struct Options {
   // Play the built-in preview at the player's screen size and the common ones (sim/cli/preview.h).
   bool preview = false;
   std::optional<ScreenSize> screen;
+  // Serve the layout editor for the game folder instead of playing a scenario.
+  bool edit = false;
+  uint16_t port = 0;  // the editor's port; 0: any free one
+  bool openBrowser = true;
   // Every path is absolute, resolved against the folder the tool was started in.
   std::filesystem::path gameDir;
   std::filesystem::path scenario;
@@ -45,8 +49,9 @@ struct OptionDefaults {
 
 // Parses the arguments after the program name; an option given twice takes its last value, so
 // wrapper scripts can pass defaults that the player's arguments override. Throws SimError on an
-// unknown option, a missing, empty or malformed value, an option that --check or --preview does
-// not take, or a scenario to play that neither the command line nor the defaults give.
+// unknown option, a missing, empty or malformed value, an option that --check, --preview or
+// --edit does not take, or a scenario to play that neither the command line nor the defaults
+// give.
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults);
 
 std::string UsageText(const OptionDefaults& defaults);

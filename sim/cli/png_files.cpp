@@ -20,3 +20,7 @@ bool DecodeTexture(const char* path, Image& image) {
 bool WriteSnapshot(const std::string& path, const Image& frame, std::string& error) {
   return SavePng(path, frame, error);
 }
+
+bool EncodeSnapshot(const Image& frame, std::string& png, std::string& error) {
+  return EncodePng(frame, png, error);
+}

@@ -10,5 +10,9 @@
 // null texture, as the game does for a file it cannot load.
 bool DecodeTexture(const char* path, Image& image);
 
+// Encodes the frame as a PNG file's bytes, for the layout editor's preview; false with the
+// reason in error.
+bool EncodeSnapshot(const Image& frame, std::string& png, std::string& error);
+
 // Writes the frame as a PNG file, atomically; false with the reason in error.
 bool WriteSnapshot(const std::string& path, const Image& frame, std::string& error);

@@ -50,6 +50,30 @@ struct HostSession {
 
 }  // namespace
 
+void PlayScenario(const fs::path& modulePath, const Scenario& scenario, HostObserver& observer,
+                  host::TextureDecoder decoder,
+                  const std::function<void(const ScenarioStep&)>& afterStep) {
+  HostSession session;
+  host::SetObserver(&observer);
+  host::SetTextureDecoder(decoder);
+  Apply(scenario.initial, host::State());
+  // Static initialisation stamps the money-change tick, so the clock is set before the load.
+  host::SetTick(scenario.tickStart);
+
+  std::string loadError;
+  const std::unique_ptr<LoadedModule> module = LoadedModule::Load(modulePath, loadError);
+  if (!module) throw SimError(loadError);
+  if (!module->AttachedByLoad()) module->CallDllMain(kProcessAttach);
+
+  for (const ScenarioStep& step : scenario.steps) {
+    host::SetTick(scenario.tickStart + step.at);  // unsigned: wraps modulo 2^32
+    Apply(step.set, host::State());
+    for (int32_t call = 0; call < step.mainLoopCalls; ++call) host::RunMainLoop();
+    for (int32_t call = 0; call < step.presentCalls; ++call) host::RunPresent();
+    afterStep(step);
+  }
+}
+
 std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenario) {
   CheckGameFolder(options.gameDir);
   CheckModuleFile(options.module);
@@ -74,28 +98,12 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
     observer = &*traceAndRenderer;
   }
 
-  HostSession session;
-  host::SetObserver(observer);
-  host::SetTextureDecoder(DecodeTexture);
-  Apply(scenario.initial, host::State());
-  // Static initialisation stamps the money-change tick, so the clock is set before the load.
-  host::SetTick(scenario.tickStart);
-
-  std::string loadError;
-  const std::unique_ptr<LoadedModule> module =
-      LoadedModule::Load(options.module, loadError);
-  if (!module) throw SimError(loadError);
-  if (!module->AttachedByLoad()) module->CallDllMain(kProcessAttach);
-
-  for (const ScenarioStep& step : scenario.steps) {
-    host::SetTick(scenario.tickStart + step.at);  // unsigned: wraps modulo 2^32
-    Apply(step.set, host::State());
-    for (int32_t call = 0; call < step.mainLoopCalls; ++call) host::RunMainLoop();
-    for (int32_t call = 0; call < step.presentCalls; ++call) host::RunPresent();
-    if (!step.snapshot.empty()) {
-      outputs.SaveSnapshot(step.snapshot, renderer.Render());
-    }
-  }
+  PlayScenario(options.module, scenario, *observer, DecodeTexture,
+               [&](const ScenarioStep& step) {
+                 if (!step.snapshot.empty()) {
+                   outputs.SaveSnapshot(step.snapshot, renderer.Render());
+                 }
+               });
 
   outputs.Commit();
   return outputs.Snapshots();

@@ -4,11 +4,21 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "sim/cli/options.h"
 #include "sim/cli/scenario.h"
+#include "sim/host/host.h"
 
 // The snapshots written, in order. Throws SimError, leaving no output behind, when the game
 // folder, the module or an output is not usable.
 std::vector<std::filesystem::path> RunScenario(const Options& options, const Scenario& scenario);
+
+// Loads the module from the current folder with the scenario's starting state and plays its
+// steps, calling afterStep after each; the host reports to observer and decodes textures with
+// decoder. The host is reset before and after. Throws SimError when the module cannot be loaded.
+void PlayScenario(const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver& observer,
+                  host::TextureDecoder decoder,
+                  const std::function<void(const ScenarioStep&)>& afterStep);

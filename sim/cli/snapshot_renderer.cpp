@@ -18,11 +18,11 @@ void SnapshotRenderer::OnDrawTexture(const stTextureInfo& texture, int32_t x, in
   draws_.push_back({&texture.image, x, y, w, h, color});
 }
 
-Image SnapshotRenderer::Render() const {
+Image SnapshotRenderer::Render(bool withBackdrop) const {
   const int32_t width = presented_ ? width_ : host::State().screenWidth;
   const int32_t height = presented_ ? height_ : host::State().screenHeight;
   Image frame = MakeImage(width, height);
-  FillBackdrop(frame);
+  if (withBackdrop) FillBackdrop(frame);
   for (const Draw& draw : draws_) {
     if (draw.texture == nullptr) {
       BlendBox(frame, draw.x, draw.y, draw.w, draw.h, draw.color);

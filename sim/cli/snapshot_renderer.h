@@ -19,8 +19,9 @@ class SnapshotRenderer : public HostObserver {
                      uint32_t color) override;
 
   // The last presented frame drawn over the backdrop; before the first frame, the backdrop
-  // alone at the current screen size.
-  Image Render() const;
+  // alone at the current screen size. Without the backdrop the frame starts transparent, for a
+  // viewer that lays it over a backdrop of its own.
+  Image Render(bool withBackdrop = true) const;
 
  private:
   struct Draw {

@@ -190,6 +190,15 @@ bool Encode(const Image& image, std::vector<uint8_t>& bytes, std::string& cause)
   return true;
 }
 
+// Encode, for an image that has pixels.
+bool EncodeImage(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
+  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
+    cause = "the image has no pixels or a wrong data size";
+    return false;
+  }
+  return Encode(image, bytes, cause);
+}
+
 }  // namespace
 
 bool LoadPng(const std::string& path, Image& out, std::string& error) {
@@ -243,15 +252,22 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
-    error = "cannot save " + Quoted(path) + ": the image has no pixels or a wrong data size";
-    return false;
-  }
   std::vector<uint8_t> bytes;
   std::string cause;
-  if (!Encode(image, bytes, cause)) {
+  if (!EncodeImage(image, bytes, cause)) {
     error = "cannot save " + Quoted(path) + ": " + cause;
     return false;
   }
   return WriteFileAtomically(path, bytes, error);
+}
+
+bool EncodePng(const Image& image, std::string& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  std::string cause;
+  if (!EncodeImage(image, bytes, cause)) {
+    error = "cannot encode the image: " + cause;
+    return false;
+  }
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }

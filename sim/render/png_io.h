@@ -19,3 +19,7 @@ bool LoadPng(const std::string& path, Image& out, std::string& error);
 // file is removed and error says why. An image without pixels or whose data does not match its
 // size is refused.
 bool SavePng(const std::string& path, const Image& image, std::string& error);
+
+// Encodes the image as SavePng writes it, into out; false with the reason in error, leaving out
+// unchanged.
+bool EncodePng(const Image& image, std::string& out, std::string& error);

@@ -154,6 +154,26 @@ void AppendToFile(void* context, void* data, int size) {
   }
 }
 
+// The whole file in memory, as the libpng build writes it: every row as its difference from the
+// row above, fast compression.
+bool EncodeImage(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
+  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
+    cause = "the image has no pixels or a wrong data size";
+    return false;
+  }
+  stbi_write_force_png_filter = 2;
+  stbi_write_png_compression_level = 1;
+  EncodedFile file;
+  if (!stbi_write_png_to_func(AppendToFile, &file, image.width, image.height, 4,
+                              image.rgba.data(), image.width * 4) ||
+      !file.complete) {
+    cause = "not enough memory to encode the image";
+    return false;
+  }
+  bytes = std::move(file.bytes);
+  return true;
+}
+
 }  // namespace
 
 bool LoadPng(const std::string& path, Image& out, std::string& error) {
@@ -179,19 +199,22 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
-    error = "cannot save " + Quoted(path) + ": the image has no pixels or a wrong data size";
+  std::vector<uint8_t> bytes;
+  std::string cause;
+  if (!EncodeImage(image, bytes, cause)) {
+    error = "cannot save " + Quoted(path) + ": " + cause;
     return false;
   }
-  // As the libpng build: every row as its difference from the row above, fast compression.
-  stbi_write_force_png_filter = 2;
-  stbi_write_png_compression_level = 1;
-  EncodedFile file;
-  if (!stbi_write_png_to_func(AppendToFile, &file, image.width, image.height, 4,
-                              image.rgba.data(), image.width * 4) ||
-      !file.complete) {
-    error = "cannot save " + Quoted(path) + ": not enough memory to encode the image";
+  return WriteFileAtomically(path, bytes, error);
+}
+
+bool EncodePng(const Image& image, std::string& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  std::string cause;
+  if (!EncodeImage(image, bytes, cause)) {
+    error = "cannot encode the image: " + cause;
     return false;
   }
-  return WriteFileAtomically(path, file.bytes, error);
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }

@@ -1,0 +1,58 @@
+// One round trip of the layout editor without the browser and the socket: a preview request
+// with one value changed goes in (the settings written, a fresh module loaded over them, the
+// preview's game played, the frame composited and encoded as PNG, the check run), its answer
+// comes out. The goal: under 30 ms at 1920 × 1080.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "sim/editor/editor_api.h"
+#include "sim/editor/editor_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kPort = 8080;
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+ApiRequest PreviewRequest(int money) {
+  ApiRequest request;
+  request.method = "POST";
+  request.target = "/api/preview";
+  request.host = "127.0.0.1:8080";
+  request.origin = "http://127.0.0.1:8080";
+  request.token = kToken;
+  request.contentType = "application/json";
+  request.body = R"({"values": {"Money.fX": ")" + std::to_string(money) +
+                 R"("}, "screen": [1920, 1080], "moneyChange": 300, "game": {"health": 75,
+      "armor": 50, "money": 12500, "weaponSlot": 4, "weaponType": 29, "clip": 30, "total": 120,
+      "rightMouse": true, "wanted": 2}})";
+  return request;
+}
+
+void BM_EditRoundTrip(benchmark::State& state) {
+  const fs::path game = fs::temp_directory_path() /
+                        ("velomark-editor-bench-" + std::to_string(std::random_device()()));
+  fs::copy(VELOMARK_ASSETS_DIR, game, fs::copy_options::recursive);
+  {
+    EditorSession session(game, VELOMARK_MODULE_PATH);
+    EditorApi api(session, kPort, kToken);
+    int money = 600;
+    for (auto _ : state) {
+      money = money == 600 ? 601 : 600;  // a new value every time
+      const ApiResponse response = api.Handle(PreviewRequest(money));
+      if (response.status != 200) {
+        state.SkipWithError(response.body.c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(response.body.data());
+    }
+  }
+  fs::remove_all(game);
+}
+BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

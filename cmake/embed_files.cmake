@@ -1,0 +1,47 @@
+# Writes a C++ source that holds files as byte arrays and serves them through FindWebFile
+# (sim/editor/web_files.h). Run as a script: cmake -DOUTPUT=file.cpp -DBASE=folder
+# -DFILES="a;b" -P embed_files.cmake; each file is served at "/" + its path below BASE.
+set(arrays "")
+set(entries "")
+set(index 0)
+foreach(file ${FILES})
+  file(RELATIVE_PATH name ${BASE} ${file})
+  file(READ ${file} bytes HEX)
+  string(LENGTH "${bytes}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
+  get_filename_component(extension ${file} LAST_EXT)
+  if(extension STREQUAL ".html")
+    set(type "text/html; charset=utf-8")
+  elseif(extension STREQUAL ".js")
+    set(type "text/javascript; charset=utf-8")
+  elseif(extension STREQUAL ".css")
+    set(type "text/css; charset=utf-8")
+  elseif(extension STREQUAL ".png")
+    set(type "image/png")
+  else()
+    message(FATAL_ERROR "embed_files: no content type for ${file}")
+  endif()
+  string(APPEND arrays "constexpr char kFile${index}[] = {${bytes}'\\0'};\n")
+  string(APPEND entries "    {\"/${name}\", \"${type}\", {kFile${index}, ${size}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE ${OUTPUT}.new "// Made by cmake/embed_files.cmake from sim/editor/web/; do not edit.
+#include \"sim/editor/web_files.h\"
+
+namespace {
+${arrays}
+constexpr WebFile kFiles[] = {
+${entries}};
+}  // namespace
+
+const WebFile* FindWebFile(std::string_view path) {
+  for (const WebFile& file : kFiles) {
+    if (file.path == path) return &file;
+  }
+  return nullptr;
+}
+")
+# Only a changed source is rebuilt.
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -1,0 +1,114 @@
+// The layout editor's side of the simulator, without any HTTP: the player's settings file as it
+// was loaded, the edited values, previews drawn by the real module from them, and saving.
+//
+// The module reads its settings and textures from the current folder, so the session works in a
+// private copy of the game folder (a temporary folder holding the edited settings file and copies
+// of the textures) and makes it the current folder for the session's life. The player's own
+// folder is only ever read, except for the one settings file and its backup when saving.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/cli/scenario.h"
+#include "sim/cli/settings_check.h"
+#include "sim/editor/settings_document.h"
+
+enum class SettingKind { kSwitch, kNumber, kColour };
+
+// One control of the editor: a colour's key is its stem, its four keys are stem + A, R, G, B.
+struct EditorSetting {
+  std::string section;
+  std::string key;
+  SettingKind kind;
+};
+
+// 128 random bits as 32 hex digits: the run's token, the private folder's name.
+std::string RandomHex128();
+
+// Every setting the plug-in reads, in reading order, the game's own components last.
+const std::vector<EditorSetting>& EditorSettings();
+
+// Every key name of the file as "Section.key" that the editor may set (colours as their four
+// keys), in reading order.
+const std::vector<SettingText>& EditorKeys();
+
+// Where a widget was drawn in the last frame, in pixels: [x0, x1) × [y0, y1).
+struct WidgetBox {
+  const char* name;  // "RadarBar", "Money", "Ammo", "Crosshair", "Star"
+  int32_t x0, y0, x1, y1;
+};
+
+// A piece of the frame as a PNG: the pixels of [x, x + width) × [y, y + height).
+struct FramePiece {
+  int32_t x, y, width, height;
+  std::string png;
+};
+
+// The frame is sent as the pieces where something was drawn, which never overlap; the rest of
+// the frame is transparent. Encoding a whole 1920 × 1080 frame would take most of the time of
+// an edit.
+struct Preview {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<FramePiece> pieces;
+  std::vector<WidgetBox> widgets;
+  SettingsCheck check;
+};
+
+enum class SaveOutcome { kSaved, kUnchanged, kChangedOnDisk, kHasErrors, kFailed };
+
+struct SaveResult {
+  SaveOutcome outcome;
+  std::string message;  // for the player
+  SettingsCheck check;  // of the text that was (or would have been) saved
+};
+
+class EditorSession {
+ public:
+  // Reads the game folder's settings file (a missing one counts as empty) and prepares the
+  // private folder. Throws SimError when the game folder or the private folder is not usable.
+  EditorSession(const std::filesystem::path& gameDir, std::filesystem::path modulePath);
+  // Removes the private folder.
+  ~EditorSession();
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+
+  const std::filesystem::path& SettingsPath() const { return settingsPath_; }
+  const std::string& LoadedText() const { return loaded_; }
+  bool Existed() const { return existed_; }
+
+  // Reads the settings file from disk again, forgetting what was loaded.
+  void Reload();
+
+  // The loaded text with the values that differ from it set, everything else kept.
+  std::string EditedText(const std::vector<SettingText>& values) const;
+
+  // Checks the text as the plug-in would read it.
+  SettingsCheck Check(const std::string& text);
+
+  // Loads a fresh module over the text and plays the scenario, keeping its last frame;
+  // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
+  // SimError when the module cannot be loaded or the frame not encoded.
+  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
+
+  // Writes the edited text over the settings file: refused when the file changed on disk since
+  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it. The old
+  // file is kept beside it as Velomark.ini.bak; the new one is written under a temporary name
+  // and renamed into place.
+  SaveResult Save(const std::vector<SettingText>& values, bool acceptErrors);
+
+ private:
+  void WritePrivateSettings(const std::string& text);
+
+  std::filesystem::path settingsPath_;
+  std::filesystem::path modulePath_;
+  std::filesystem::path privateRoot_;
+  std::filesystem::path privateSettings_;
+  std::string loaded_;
+  bool existed_ = false;
+  std::string lastWritten_;  // what the private settings file holds
+  bool privateWritten_ = false;
+};

@@ -1,0 +1,72 @@
+#include "sim/editor/run_editor.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#  include <shellapi.h>
+#else
+#  include <spawn.h>
+#  include <csignal>
+extern char** environ;
+#endif
+
+#include "sim/editor/editor_api.h"
+#include "sim/editor/editor_session.h"
+#include "sim/editor/http_server.h"
+#include "sim/utf8_path.h"
+
+namespace {
+
+// Opens the address in the player's default browser; the address is printed either way.
+void OpenBrowser(const std::string& address) {
+#if defined(_WIN32)
+  ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+#else
+  pid_t child = 0;
+  char program[] = "xdg-open";
+  std::string argument = address;
+  char* arguments[] = {program, argument.data(), nullptr};
+  // Not waited for: a browser it starts may run as long as the editor. The system reaps it.
+  std::signal(SIGCHLD, SIG_IGN);
+  if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) {
+    std::cout << "velomark-sim: could not start a browser; open the address yourself" << std::endl;
+  }
+#endif
+}
+
+int Serve(const char* gameDir, const char* modulePath, uint16_t listenPort, bool openBrowser) {
+  EditorSession session(PathFromUtf8(gameDir), PathFromUtf8(modulePath));
+  const std::string token = RandomHex128();  // known only to the page served
+  std::unique_ptr<EditorApi> api;
+  ServeOnLoopback(
+      listenPort,
+      [&](uint16_t port) {
+        api = std::make_unique<EditorApi>(session, port, token);
+        const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
+        std::cout << "velomark-sim: editing " << Utf8Of(session.SettingsPath()) << '\n'
+                  << "velomark-sim: the editor is at " << address
+                  << " (press Ctrl+C here to stop it)" << std::endl;
+        if (openBrowser) OpenBrowser(address);
+      },
+      [&](const ApiRequest& request) { return api->Handle(request); });
+  std::cout << "velomark-sim: editor stopped" << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int RunEditor(const char* gameDir, const char* modulePath, uint16_t port, bool openBrowser) {
+  try {
+    return Serve(gameDir, modulePath, port, openBrowser);
+  } catch (const std::exception& error) {
+    std::cerr << "velomark-sim: " << error.what() << '\n';
+  }
+  return 2;
+}

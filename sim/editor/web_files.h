@@ -1,0 +1,15 @@
+// The editor's page (sim/editor/web/), built into the program so that it works wherever the
+// program is copied: one file to ship, and nothing served from a folder a request could name.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct WebFile {
+  std::string_view path;  // "/index.html"
+  std::string_view contentType;
+  std::string_view contents;
+};
+
+// The file served at path, or null.
+const WebFile* FindWebFile(std::string_view path);
