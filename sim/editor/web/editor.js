@@ -19,6 +19,7 @@ const SIZE_KEYS = {
 
 const state = {
   settings: [],      // {section, key, kind}
+  rows: [],          // the controls, one per setting
   comments: {},      // section -> lines
   loaded: {},        // "Section.key" -> text, as on disk
   values: {},        // "Section.key" -> text, as edited
@@ -206,7 +207,7 @@ function refreshPanel() {
 }
 
 function markChanged() {
-  for (const row of state.rows || []) {
+  for (const row of state.rows) {
     const changed = row.keys.some((key) => (state.values[key] ?? '') !== (state.loaded[key] ?? ''));
     row.element.classList.toggle('changed', changed);
   }
