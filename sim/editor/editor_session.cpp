@@ -352,8 +352,12 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
   Preview preview;
   preview.check = Check(text);
   WidgetFrame frame(moneyChangeShown);
-  PlayScenario(modulePath_, scenario, frame, CachedTexture, [](const ScenarioStep&) {});
-  const Image image = frame.Render(false);
+  // Composited while the module is loaded: the frame's draws point into the host's textures,
+  // which go when the scenario ends.
+  Image image;
+  PlayScenario(modulePath_, scenario, frame, CachedTexture, [&](const ScenarioStep& step) {
+    if (step.presentCalls > 0) image = frame.Render(false);
+  });
   preview.width = image.width;
   preview.height = image.height;
   preview.widgets = frame.Boxes();

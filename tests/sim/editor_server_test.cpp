@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Every file of a folder with its contents.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -263,6 +264,23 @@ TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {
   after.erase(settings + ".bak");
   after[settings] = before[settings];
   EXPECT_EQ(after, before) << "a file besides the settings and their backup changed";
+}
+
+TEST_F(EditorServerTest, PreviewShowsTheWidgetsTheModuleDrew) {
+  const std::string state = R"("game": {"weaponSlot": 4, "clip": 30, "total": 120, "wanted": 2,
+      "rightMouse": true, "money": 500}, "moneyChange": 300, "screen": [1280, 720])";
+  const Answer all = Send(Post("/api/preview", R"({"values": {}, )" + state + "}"));
+  ASSERT_EQ(all.status, 200) << all.text;
+  for (const char* widget : {"RadarBar", "Money", "Ammo", "Crosshair", "Star"}) {
+    EXPECT_THAT(all.text, HasSubstr(std::string("\"name\":\"") + widget + "\"")) << widget;
+  }
+  EXPECT_THAT(all.text, HasSubstr("\"width\":1280"));
+  const Answer noStars =
+      Send(Post("/api/preview", R"({"values": {"Components.bStar": "false"}, )" + state + "}"));
+  ASSERT_EQ(noStars.status, 200) << noStars.text;
+  EXPECT_THAT(noStars.text, Not(HasSubstr("\"name\":\"Star\"")));
+  EXPECT_THAT(noStars.text, HasSubstr("\"name\":\"Ammo\""));
+  EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
 }
 
 class EditorOptionsTest : public SimToolTest {};
