@@ -136,8 +136,12 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
     Assign(options, name, value);
   }
   if (options.help) return options;
-  if (int{options.check} + int{options.preview} + int{options.edit} > 1) {
-    throw SimError("--check, --preview and --edit are different runs: give one of them");
+  std::vector<std::string> modes;
+  if (options.check) modes.push_back("--check");
+  if (options.preview) modes.push_back("--preview");
+  if (options.edit) modes.push_back("--edit");
+  if (modes.size() > 1) {
+    throw SimError(modes[0] + " and " + modes[1] + " are two different runs: give one of them");
   }
   if (options.check) RequireOnly("--check", {"--game-dir"}, given);
   if (options.edit) {

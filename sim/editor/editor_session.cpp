@@ -344,7 +344,7 @@ void EditorSession::WritePrivateSettings(const std::string& text) {
 
 SettingsCheck EditorSession::Check(const std::string& text) {
   WritePrivateSettings(text);
-  return CheckSettingsFile(privateSettings_);
+  return CheckGameSettings(privateRoot_);  // the private folder is the current one already
 }
 
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
