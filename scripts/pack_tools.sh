@@ -19,7 +19,7 @@ objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 [ -x "$objdump" ] || { echo "pack_tools.sh: $build is not a configured Windows build" >&2; exit 1; }
 # Windows' own DLLs, which every Windows has (compared in lower case).
 system_dlls=" kernel32.dll msvcrt.dll user32.dll advapi32.dll ntdll.dll shell32.dll ole32.dll
-  ws2_32.dll gdi32.dll bcrypt.dll "
+  ws2_32.dll mswsock.dll gdi32.dll bcrypt.dll "
 
 fail() { echo "pack_tools.sh: $*" >&2; exit 1; }
 [ -f "$sim/velomark-sim.exe" ] || fail "$sim/velomark-sim.exe is not built"
