@@ -89,7 +89,7 @@ void FloorFrame() {
   Box(272, 1012, 148, 14, 0x44E1E1E1);
   PEDSELF->pedArmor();
   PEDSELF->pedArmor();
-  QueryScreen<7>();
+  QueryScreen<11>();
   Box(272, 1012, 73, 14, 0xFFE1E1E1);
 
   // Money: the balance 1234567 with its dollar glyph, then the change +2500 below it.
@@ -168,11 +168,12 @@ void FloorFrame() {
 }
 
 void FloorMainLoop() {
-  // Money: the balance has reached it, and it has not changed since the last call.
-  Money();
+  // Money: the balance has reached it, and it has not changed since the last call; then the
+  // tick for the indicator's expiry, and the last money.
   Money();
   Money();
   GetTickCount();
+  Money();
 
   // Ammo: slot 4 is none of the slots without a readout or with the total alone (four tests), the
   // type none of the three with the total alone, so the total, the clip, and the clip again.

@@ -3,7 +3,8 @@
 #pragma once
 
 bool HasStartupFailure();
-// Keeps only the first failure: the setting ("Money.fX"), the error words and the value found.
+// Keeps only the first failure: the setting ("Money.fX"), the error words and the value found
+// (its start, when it is long).
 void RecordStartupFailure(const char* section, const char* key, const char* error,
                           const char* value);
 // The chat line naming the failure; empty when there is none.

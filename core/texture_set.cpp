@@ -1,65 +1,73 @@
 #include "core/texture_set.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "core/chat_line.h"
 #include "core/host.h"
+#include "core/texture_files.h"
 
 TextureSetRecord TextureSet{};
 
 namespace {
 
-struct TextureFile {
-  const char* path;
-  stTextureInfo** slot;
-};
+// Where the handle of kTextureFiles[file] is kept: the star, the crosshairs, the glyphs.
+stTextureInfo*& Slot(size_t file) {
+  constexpr size_t kCrosshairs = std::size(TextureSet.crosshairTextures);
+  static_assert(1 + kCrosshairs + kGlyphCount == kTextureFileCount);
+  if (file == 0) return TextureSet.starTexture;
+  if (file <= kCrosshairs) return TextureSet.crosshairTextures[file - 1];
+  return TextureSet.glyphTextures[file - 1 - kCrosshairs];
+}
 
-const TextureFile kTextureFiles[] = {
-    {"SAMPFUNCS\\Velomark\\star\\star.png", &TextureSet.starTexture},
-    {"SAMPFUNCS\\Velomark\\crosshairs\\pistol.png", &TextureSet.crosshairTextures[0]},
-    {"SAMPFUNCS\\Velomark\\crosshairs\\shotgun.png", &TextureSet.crosshairTextures[1]},
-    {"SAMPFUNCS\\Velomark\\crosshairs\\smg.png", &TextureSet.crosshairTextures[2]},
-    {"SAMPFUNCS\\Velomark\\crosshairs\\assault.png", &TextureSet.crosshairTextures[3]},
-    {"SAMPFUNCS\\Velomark\\characters\\0.png", &TextureSet.glyphTextures[0]},
-    {"SAMPFUNCS\\Velomark\\characters\\1.png", &TextureSet.glyphTextures[1]},
-    {"SAMPFUNCS\\Velomark\\characters\\2.png", &TextureSet.glyphTextures[2]},
-    {"SAMPFUNCS\\Velomark\\characters\\3.png", &TextureSet.glyphTextures[3]},
-    {"SAMPFUNCS\\Velomark\\characters\\4.png", &TextureSet.glyphTextures[4]},
-    {"SAMPFUNCS\\Velomark\\characters\\5.png", &TextureSet.glyphTextures[5]},
-    {"SAMPFUNCS\\Velomark\\characters\\6.png", &TextureSet.glyphTextures[6]},
-    {"SAMPFUNCS\\Velomark\\characters\\7.png", &TextureSet.glyphTextures[7]},
-    {"SAMPFUNCS\\Velomark\\characters\\8.png", &TextureSet.glyphTextures[8]},
-    {"SAMPFUNCS\\Velomark\\characters\\9.png", &TextureSet.glyphTextures[9]},
-    {"SAMPFUNCS\\Velomark\\characters\\dollar.png", &TextureSet.glyphTextures[kDollarGlyph]},
-    {"SAMPFUNCS\\Velomark\\characters\\+.png", &TextureSet.glyphTextures[kPlusGlyph]},
-    {"SAMPFUNCS\\Velomark\\characters\\-.png", &TextureSet.glyphTextures[kMinusGlyph]},
-};
+constexpr auto kFailureStart = PrefixedChatText("could not load: ");
+constexpr char kSeparator[] = ", ";
+// Room kept for the count of the files not named: two digits.
+constexpr size_t kMoreRoom = sizeof " and 99 more" - 1;
+static_assert(kTextureFileCount < 100);
+char failureMessage[kChatLineMax + 1];
 
-constexpr const char kFailurePrefix[] = "Plugin {AA5555}'Velomark' {FFFFFF}could not load: ";
-// Room for the prefix and every path with its separator.
-char failureMessage[sizeof kFailurePrefix + 18 * 48];
-
-void AppendFailure(const char* path) {
-  const size_t used = std::strlen(failureMessage);
-  const char* separator = used > std::strlen(kFailurePrefix) ? ", " : "";
-  const size_t room = sizeof failureMessage - used;
-  if (std::strlen(separator) + std::strlen(path) >= room) return;
-  std::strcat(failureMessage, separator);
-  std::strcat(failureMessage, path);
+// Names the files that did not load in load order, as many as fit in one chat line, and then
+// how many more there are.
+void ComposeFailureMessage(const bool (&failedFiles)[kTextureFileCount], size_t failures) {
+  std::strcpy(failureMessage, kFailureStart.text);
+  size_t named = 0;
+  for (size_t i = 0; i < kTextureFileCount && named < failures; ++i) {
+    if (!failedFiles[i]) continue;
+    const char* separator = named > 0 ? kSeparator : "";
+    const size_t moreRoom = named + 1 < failures ? kMoreRoom : 0;
+    const size_t length = std::strlen(failureMessage) + std::strlen(separator) +
+                          std::strlen(kTextureFiles[i]) + moreRoom;
+    if (length > kChatLineMax) break;
+    std::strcat(failureMessage, separator);
+    std::strcat(failureMessage, kTextureFiles[i]);
+    ++named;
+  }
+  if (named < failures) {
+    const size_t used = std::strlen(failureMessage);
+    std::snprintf(failureMessage + used, sizeof failureMessage - used, " and %u more",
+                  static_cast<unsigned>(failures - named));
+  }
 }
 
 }  // namespace
 
 void LoadTextureSet() {
-  std::strcpy(failureMessage, kFailurePrefix);
-  bool anyFailed = false;
-  for (const TextureFile& file : kTextureFiles) {
-    *file.slot = SF->getRender()->LoadTextureFromFile(file.path);
-    if (*file.slot == nullptr) {
-      anyFailed = true;
-      AppendFailure(file.path);
+  bool failedFiles[kTextureFileCount] = {};
+  size_t failures = 0;
+  for (size_t i = 0; i < kTextureFileCount; ++i) {
+    Slot(i) = SF->getRender()->LoadTextureFromFile(kTextureFiles[i]);
+    if (Slot(i) == nullptr) {
+      failedFiles[i] = true;
+      ++failures;
     }
   }
-  if (!anyFailed) failureMessage[0] = '\0';
+  if (failures == 0) {
+    failureMessage[0] = '\0';
+  } else {
+    ComposeFailureMessage(failedFiles, failures);
+  }
 }
 
 const char* TextureFailureMessage() { return failureMessage[0] ? failureMessage : nullptr; }

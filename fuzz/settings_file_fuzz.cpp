@@ -109,10 +109,17 @@ void CheckSmallBuffers() {
   }
 }
 
+// The chat quotes at most 32 characters of the value (29 and "..." when it is longer), its
+// braces shown as parentheses. Written out here, independently of the module, as an oracle.
 std::string FailureLine(const char* section, const std::string& key, const char* words,
                         const std::string& value) {
+  std::string shown = value.size() <= 32 ? value : value.substr(0, 29) + "...";
+  for (char& c : shown) {
+    if (c == '{') c = '(';
+    if (c == '}') c = ')';
+  }
   return std::string("0xFFFFFFFF Plugin {AA5555}'Velomark' {FFFFFF}did not start: ") + section +
-         "." + key + " in " + kSettingsPath + ": " + words + " (value \"" + value + "\")";
+         "." + key + ": " + words + " (value \"" + shown + "\")";
 }
 
 uint32_t BitsOf(float value) {

@@ -35,7 +35,7 @@ void StartPlugin() {
   LoadTextureSet();
   SF->getRender()->registerD3DCallback(D3DMETHOD_PRESENT, OnPresent);
   stChatInfo* chat = SF->getSAMP()->getChat();
-  if (chat != nullptr) chat->AddChatMessage(kChatWhite, kLoadedMessage);
+  if (chat != nullptr) chat->AddChatMessage(kChatWhite, kLoadedMessage.text);
   if (const char* failures = TextureFailureMessage()) PostChatLine(failures);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/chat_line.h"
 #include "platform/host_api.h"
 
 // Called by the host over and over: waits for the game, starts the module once, then moves the
@@ -12,6 +13,6 @@ void MainLoop() noexcept;
 // Called for every presented frame once registered: draws the widgets in one pass.
 bool VELOMARK_CALLBACK OnPresent(uint32_t, uint32_t, uint32_t, uint32_t) noexcept;
 
-inline constexpr const char* kLoadedMessage =
-    "Plugin {AA5555}'Velomark' {FFFFFF}was loaded! Author: {AA5555}Quendril";
-inline constexpr uint32_t kChatWhite = 0xFFFFFFFFu;
+// Posted once, when the game first becomes ready; passed as the chat call's format, so it holds
+// no "%".
+inline constexpr auto kLoadedMessage = PrefixedChatText("was loaded! Author: {AA5555}Quendril");

@@ -2,32 +2,35 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #ifndef VELOMARK_MODULE_PATH
 #error "VELOMARK_MODULE_PATH names the built module"
 #endif
 
-const char* const kTexturePaths[18] = {
-    "SAMPFUNCS\\Velomark\\star\\star.png",
-    "SAMPFUNCS\\Velomark\\crosshairs\\pistol.png",
-    "SAMPFUNCS\\Velomark\\crosshairs\\shotgun.png",
-    "SAMPFUNCS\\Velomark\\crosshairs\\smg.png",
-    "SAMPFUNCS\\Velomark\\crosshairs\\assault.png",
-    "SAMPFUNCS\\Velomark\\characters\\0.png",
-    "SAMPFUNCS\\Velomark\\characters\\1.png",
-    "SAMPFUNCS\\Velomark\\characters\\2.png",
-    "SAMPFUNCS\\Velomark\\characters\\3.png",
-    "SAMPFUNCS\\Velomark\\characters\\4.png",
-    "SAMPFUNCS\\Velomark\\characters\\5.png",
-    "SAMPFUNCS\\Velomark\\characters\\6.png",
-    "SAMPFUNCS\\Velomark\\characters\\7.png",
-    "SAMPFUNCS\\Velomark\\characters\\8.png",
-    "SAMPFUNCS\\Velomark\\characters\\9.png",
-    "SAMPFUNCS\\Velomark\\characters\\dollar.png",
-    "SAMPFUNCS\\Velomark\\characters\\+.png",
-    "SAMPFUNCS\\Velomark\\characters\\-.png",
-};
+void Recorder::OnTraceLine(std::string_view line) {
+  trace.emplace_back(line);
+  events.emplace_back(line);
+}
+
+void Recorder::OnQuery(std::string_view name) {
+  queries.emplace_back(name);
+  // Built by appending: GCC 12 at -O3 wrongly reports an overlap (-Wrestrict) inside
+  // `"?" + std::string(name)`, which inserts at the front of the temporary.
+  events.push_back(std::string("?").append(name));
+}
+
+std::vector<std::string> QueriesSortedBetweenTraceLines(std::vector<std::string> events) {
+  auto run = events.begin();
+  for (auto event = events.begin(); event != events.end(); ++event) {
+    if (event->rfind('?', 0) == 0) continue;
+    std::sort(run, event);
+    run = event + 1;
+  }
+  std::sort(run, events.end());
+  return events;
+}
 
 namespace {
 
@@ -60,7 +63,7 @@ void RecordingHostTest::SetUp() {
                ("velomark-game-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(gameFolder);
   std::filesystem::create_directories(gameFolder / "SAMPFUNCS" / "Velomark");
-  for (const char* path : kTexturePaths) {
+  for (const char* path : kTextureFiles) {
     const std::filesystem::path file = HostPath(gameFolder, path);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "texture";
@@ -115,6 +118,12 @@ std::vector<std::string> RecordingHostTest::TakeTrace() {
 std::vector<std::string> RecordingHostTest::TakeQueries() {
   std::vector<std::string> taken;
   taken.swap(recorder.queries);
+  return taken;
+}
+
+std::vector<std::string> RecordingHostTest::TakeEvents() {
+  std::vector<std::string> taken;
+  taken.swap(recorder.events);
   return taken;
 }
 

@@ -9,18 +9,27 @@
 #include <string>
 #include <vector>
 
+// The game folder's textures are the module's own list of files (kTextureFiles); the golden
+// demo trace pins their paths independently.
+#include "core/texture_files.h"
 #include "sim/host/host.h"
 #include "sim/host/module_loader.h"
 #include "tests/settings_file.h"
 
 class Recorder : public HostObserver {
  public:
-  void OnTraceLine(std::string_view line) override { trace.emplace_back(line); }
-  void OnQuery(std::string_view name) override { queries.emplace_back(name); }
+  void OnTraceLine(std::string_view line) override;
+  void OnQuery(std::string_view name) override;
 
   std::vector<std::string> trace;
   std::vector<std::string> queries;
+  // Both in one sequence, each query marked with a leading "?".
+  std::vector<std::string> events;
 };
+
+// The events with each run of queries between two trace lines sorted by name: the order in which
+// the arguments of one call are worked out, and so asked of the host, is the compiler's.
+std::vector<std::string> QueriesSortedBetweenTraceLines(std::vector<std::string> events);
 
 class RecordingHostTest : public ::testing::Test {
  protected:
@@ -44,6 +53,7 @@ class RecordingHostTest : public ::testing::Test {
   // What was recorded since the last call, and forgets it.
   std::vector<std::string> TakeTrace();
   std::vector<std::string> TakeQueries();
+  std::vector<std::string> TakeEvents();
   // Runs one main-loop call or one frame and returns the trace lines it produced.
   std::vector<std::string> MainLoop();
   std::vector<std::string> Present();
@@ -56,6 +66,3 @@ class RecordingHostTest : public ::testing::Test {
   std::unique_ptr<LoadedModule> module_;
   bool settingsWritten_ = false;
 };
-
-// The eighteen texture paths in their load order, as the module names them.
-extern const char* const kTexturePaths[18];

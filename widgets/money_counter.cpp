@@ -36,20 +36,17 @@ int32_t ClampToInt32(int64_t value) {
 
 // One balance step: 1/150 of the distance, truncated toward zero, then one unit more. Worked
 // in 64 bits so that the balance moves toward the money and never passes it, whatever the two.
-struct BalanceStep {
-  bool ok;
-  int32_t balance;
-};
-
-BalanceStep StepBalance(int32_t balance) {
+// Fails, leaving balance as it was, while the game object is missing.
+bool StepBalance(int32_t& balance) {
   int32_t money;
-  if (!ReadMoney(money)) return {false, balance};
-  if (money == balance) return {true, balance};
-  if (!ReadMoney(money)) return {false, balance};
+  if (!ReadMoney(money)) return false;
+  if (money == balance) return true;
+  if (!ReadMoney(money)) return false;
   int64_t moved = static_cast<int64_t>(balance) + (static_cast<int64_t>(money) - balance) / 150;
-  if (!ReadMoney(money)) return {false, balance};
+  if (!ReadMoney(money)) return false;
   moved += moved < money ? 1 : -1;
-  return {true, static_cast<int32_t>(moved)};
+  balance = static_cast<int32_t>(moved);
+  return true;
 }
 
 // Draws a number's magnitude right-aligned on the counter's anchor and returns the pen left of it.
@@ -72,32 +69,40 @@ uint32_t SignColor(int32_t value) {
 
 void StampMoneyDeltaTick() { dwMoneyDeltaTick = GetTickCount(); }
 
-// Every reading of the money is made before any state changes, so a missing game object leaves
-// the state exactly as it was.
+// The game and the tick are read in the order of the steps (balance, change, expiry, last
+// money), into locals; the state changes at the end, and only when every reading of the money
+// succeeded, so a missing game object changes nothing but the expiry, which needs only the tick.
 void UpdateMoneyCounter() {
-  const BalanceStep step = StepBalance(iShownMoney);
-  if (!step.ok) return;
+  int32_t balance = iShownMoney;
+  bool moneyRead = StepBalance(balance);
 
-  int32_t money;
-  if (!ReadMoney(money)) return;
-  const bool changed = money != iLastMoney;
+  bool changed = false;
   int32_t delta = iMoneyDelta;
-  if (changed) {
-    if (!ReadMoney(money)) return;
+  uint32_t stamp = dwMoneyDeltaTick;
+  int32_t money = 0;
+  if (moneyRead) moneyRead = ReadMoney(money);
+  if (moneyRead && money != iLastMoney) {
+    moneyRead = ReadMoney(money);
+    changed = moneyRead;
     delta = ClampToInt32(static_cast<int64_t>(money) - iLastMoney);
+    stamp = GetTickCount();
   }
-  int32_t last;
-  if (!ReadMoney(last)) return;
 
-  iShownMoney = step.balance;
-  if (changed) {
-    iMoneyDelta = delta;
-    bShowMoneyDelta = true;
-    dwMoneyDeltaTick = GetTickCount();
+  const uint32_t now = GetTickCount();
+  int32_t last = 0;
+  if (moneyRead) moneyRead = ReadMoney(last);
+
+  if (moneyRead) {
+    iShownMoney = balance;
+    if (changed) {
+      iMoneyDelta = delta;
+      bShowMoneyDelta = true;
+      dwMoneyDeltaTick = stamp;
+    }
+    iLastMoney = last;
   }
   // The difference is taken modulo 2^32, so the indicator also goes across a wrap of the tick.
-  if (GetTickCount() - dwMoneyDeltaTick > kDeltaShownMs) bShowMoneyDelta = false;
-  iLastMoney = last;
+  if (now - dwMoneyDeltaTick > kDeltaShownMs) bShowMoneyDelta = false;
 }
 
 void DrawMoneyCounter() {

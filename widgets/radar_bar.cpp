@@ -21,6 +21,8 @@ int32_t B() { return ScaleY(Settings.RadarBar.fBorder); }
 int32_t InnerY() { return WrapAdd(Y(), B()); }
 int32_t InnerHeight() { return WrapSub(H(), WrapAdd(B(), B())); }
 int32_t HalfGaugeWidth() { return WrapSub(Half(W()), Half(B())); }
+// The right gauge ends where the outer box ends; the gap between the gauges is B wide.
+int32_t RightGaugeX() { return WrapAdd(WrapSub(WrapAdd(X(), W()), Half(W())), Half(B())); }
 
 // The darker track behind a fill: the alpha byte moves on by 0x45, wrapping.
 uint32_t TrackColor(uint32_t color) { return color + 0x45000000u; }
@@ -67,10 +69,9 @@ void DrawTwoGauges() {
   // Oxygen takes the right gauge whenever its gauge is active, whatever the armour.
   const bool oxygen = OxygenActive();
   const uint32_t color = oxygen ? Settings.RadarBar.iOxygenColor : Settings.RadarBar.iArmorColor;
-  const int32_t rightX = WrapAdd(WrapSub(WrapAdd(X(), W()), Half(W())), Half(B()));
-  Box(rightX, InnerY(), HalfGaugeWidth(), InnerHeight(), TrackColor(color));
+  Box(RightGaugeX(), InnerY(), HalfGaugeWidth(), InnerHeight(), TrackColor(color));
   const double reading = oxygen ? OxygenPercent() : static_cast<double>(ArmorPercent());
-  Box(rightX, InnerY(), WrapSub(Half(FillWidth(reading)), Half(B())), InnerHeight(), color);
+  Box(RightGaugeX(), InnerY(), WrapSub(Half(FillWidth(reading)), Half(B())), InnerHeight(), color);
 }
 
 }  // namespace

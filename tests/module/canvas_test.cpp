@@ -239,7 +239,7 @@ TEST_F(CanvasTest, TexturesThatDoNotLoadAreNamedOnceAndNeverDrawn) {
 
   const std::vector<std::string> first = MainLoop();
   // Every texture is still asked for, in load order; the failures follow the loaded message.
-  for (const char* path : kTexturePaths) {
+  for (const char* path : kTextureFiles) {
     EXPECT_THAT(first, Contains(std::string("LoadTextureFromFile ") + path));
   }
   ASSERT_GE(first.size(), 2u);
@@ -256,5 +256,42 @@ TEST_F(CanvasTest, TexturesThatDoNotLoadAreNamedOnceAndNeverDrawn) {
                              GlyphLine("3", 476, 100, 12, 16, 0xFFFFFFFF),
                          })));
 }
+
+// The failure line names files in load order while they fit in one chat line of at most 144
+// characters, then counts the rest.
+struct TextureLineCase {
+  const char* name;
+  std::vector<std::string> removed;  // empty: every file
+  std::string named;
+};
+
+class CanvasTextureLineTest : public RecordingHostTest,
+                              public ::testing::WithParamInterface<TextureLineCase> {};
+
+TEST_P(CanvasTextureLineTest, NamesTheFirstFilesThatFitAndCountsTheRest) {
+  std::vector<std::string> removed = GetParam().removed;
+  if (removed.empty()) removed.assign(std::begin(kTextureFiles), std::end(kTextureFiles));
+  for (const std::string& file : removed) RemoveTextureFile(file);
+  WriteSettings(SettingsFile::Complete());
+  LoadModule();
+  const std::vector<std::string> trace = MainLoop();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), LoadFailureLine(GetParam().named));
+  EXPECT_LE(trace.back().size() - std::string("AddChatMessage 0xFFFFFFFF ").size(), 144u);
+}
+
+const std::string kStar = "SAMPFUNCS\\Velomark\\star\\star.png";
+const std::string kZero = "SAMPFUNCS\\Velomark\\characters\\0.png";
+const std::string kOne = "SAMPFUNCS\\Velomark\\characters\\1.png";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CanvasTextureLineTest,
+    ::testing::Values(TextureLineCase{"One", {kOne}, kOne},
+                      TextureLineCase{"ThreeOfWhichTwoFit", {kZero, kStar, kOne},
+                                      kStar + ", " + kZero + " and 1 more"},
+                      TextureLineCase{"All", {},
+                                      kStar + ", SAMPFUNCS\\Velomark\\crosshairs\\pistol.png"
+                                              " and 16 more"}),
+    [](const ::testing::TestParamInfo<TextureLineCase>& row) { return row.param.name; });
 
 }  // namespace

@@ -110,8 +110,9 @@ TEST_P(MissingObjectsAmmoTest, KeepsItsReadouts) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, MissingObjectsAmmoTest, ::testing::Values(2, 4, 6, 8, 9));
 
-// The money counter's state stays as it was while the game object is missing, indicator
-// included, and the balance rolls on from there once it is back.
+// The money counter's state stays as it was while the game object is missing (only the
+// indicator's expiry goes on, as the clock does), and the balance rolls on from there once it
+// is back.
 TEST_F(MissingObjectsTest, MoneyContinuesFromWhereItWasWhenTheGameReturns) {
   WriteSettings(OnlyComponents({"bMoney"}));
   Game().money = 500;

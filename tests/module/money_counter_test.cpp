@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/module/widget_trace.h"
 #include "tests/recording_host.h"
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Not;
 
@@ -180,6 +182,53 @@ TEST_P(MoneyCounterChangeExpiry, GoesOnlyMoreThan4000MsAfterTheChange) {
 // The last two stamps put the wrap of the 32-bit tick inside the 4000 ms.
 INSTANTIATE_TEST_SUITE_P(Stamps, MoneyCounterChangeExpiry,
                          ::testing::Values(10000u, 0xFFFFF000u, 0xFFFFFF00u, 0xFFFFFFFFu));
+
+// One update reads the money and the tick in the order of its steps: the balance step (three
+// readings while the balance is off the money), the change (two readings, then the tick that
+// stamps it), the expiry (the tick again), the last money (one reading).
+TEST_F(MoneyCounterTest, UpdateReadsTheMoneyAndTheTickInTheOrderOfItsSteps) {
+  Start(0);
+  Game().money = 300;
+  TakeQueries();
+  MainLoop();
+  const std::vector<std::string> money = {"gamePlayerInfo", "playerMoney"};
+  std::vector<std::string> expected;
+  for (int reading = 0; reading < 5; ++reading) {
+    expected.insert(expected.end(), money.begin(), money.end());
+  }
+  expected.push_back("GetTickCount");
+  expected.push_back("GetTickCount");
+  expected.insert(expected.end(), money.begin(), money.end());
+  EXPECT_THAT(TakeQueries(), ElementsAreArray(expected));
+}
+
+// The expiry needs only the tick: while the game object is missing the indicator still goes
+// on time, and nothing else changes.
+TEST_F(MoneyCounterTest, IndicatorExpiresWhileTheGameObjectIsMissing) {
+  Start(0);
+  host::SetTick(10000);
+  Game().money = 50;
+  MainLoop();
+  ASSERT_EQ(ShownChange(), "+50");
+  const std::string balance = ShownBalance();
+
+  Game().game = false;
+  Game().money = 900;
+  host::SetTick(14000);
+  TakeQueries();
+  MainLoop();
+  EXPECT_THAT(TakeQueries(), ElementsAre("GetTickCount"));
+  EXPECT_EQ(ShownChange(), "+50");
+  host::SetTick(14001);
+  MainLoop();
+  EXPECT_EQ(ShownChange(), "");
+  EXPECT_EQ(ShownBalance(), balance);
+
+  // Back, the game's money is a change against the money of the last update, 50.
+  Game().game = true;
+  MainLoop();
+  EXPECT_EQ(ShownChange(), "+850");
+}
 
 TEST_F(MoneyCounterTest, SecondChangeReplacesTheFirstAndRestartsTheClock) {
   Start(1000);

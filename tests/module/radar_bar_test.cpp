@@ -1,8 +1,12 @@
 // The radar bar: its boxes, in order, for the character's health, armour and oxygen.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/module/widget_trace.h"
 #include "tests/recording_host.h"
@@ -129,5 +133,66 @@ INSTANTIATE_TEST_SUITE_P(Alphas, RadarBarTrackColor,
                                            TrackCase{0x00123456, 0x45123456},
                                            TrackCase{0xBA123456, 0xFF123456},
                                            TrackCase{0xBB123456, 0x00123456}));
+
+// Every pixel quantity is scaled anew where it is used, one screen query per ScaleX or ScaleY,
+// and every reading asks the character again: the queries made before each box.
+struct QueryCase {
+  const char* name;
+  float armor;
+  std::vector<std::string> events;
+};
+
+// A run of queries as QueriesSortedBetweenTraceLines gives it: screen queries first.
+std::vector<std::string> Asked(int screenQueries, std::vector<std::string> others) {
+  std::vector<std::string> run(screenQueries, "?getScreenResolution");
+  for (const std::string& other : others) run.push_back("?" + other);
+  std::sort(run.begin(), run.end());
+  return run;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> pieces) {
+  std::vector<std::string> joined;
+  for (const std::vector<std::string>& piece : pieces) {
+    joined.insert(joined.end(), piece.begin(), piece.end());
+  }
+  return joined;
+}
+
+class RadarBarQueries : public RadarBarTest, public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(RadarBarQueries, AsksTheScreenForEveryPixelQuantityAndTheCharacterForEveryReading) {
+  Start();
+  Game().health = 50;
+  Game().armor = GetParam().armor;
+  TakeEvents();
+  Present();
+  EXPECT_THAT(QueriesSortedBetweenTraceLines(TakeEvents()),
+              ElementsAreArray(GetParam().events));
+}
+
+const std::vector<std::string> kFrameStart = {"Present", "?CanDraw", "?getChat",
+                                              "?isGTAMenuActive", "BeginRender"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Gauges, RadarBarQueries,
+    ::testing::Values(
+        // Outer box: X, Y, W, H. Track: X, Y + B, W, H - 2B. Fill: X, Y + B, the fill, H - 2B.
+        QueryCase{"One", 0,
+                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
+                          Asked(7, {"pedArmor", "pedOxygenActive"}),
+                          {BoxLine(500, 402, 100, 6, kHealthTrack)},
+                          Asked(7, {"pedHealth", "pedHealth"}),
+                          {BoxLine(500, 402, 50, 6, kHealth)}, {"EndRender"}})},
+        // Left track: X, Y + B, half(W) - half(B), H - 2B; left fill: X, Y + B,
+        // half(fill) - half(B), H - 2B; the right ones start at X + W - half(W) + half(B).
+        QueryCase{"Two", 30,
+                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
+                          Asked(8, {"pedArmor"}), {BoxLine(500, 402, 49, 6, kHealthTrack)},
+                          Asked(8, {"pedHealth", "pedHealth"}),
+                          {BoxLine(500, 402, 24, 6, kHealth)}, Asked(11, {"pedOxygenActive"}),
+                          {BoxLine(551, 402, 49, 6, kArmorTrack)},
+                          Asked(11, {"pedArmor", "pedArmor"}),
+                          {BoxLine(551, 402, 14, 6, kArmor)}, {"EndRender"}})}),
+    CaseName());
 
 }  // namespace

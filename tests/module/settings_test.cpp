@@ -195,7 +195,7 @@ struct FailureCase {
 std::string FailureChatLine(const std::string& setting, const std::string& error,
                             const std::string& value) {
   return "AddChatMessage 0xFFFFFFFF Plugin {AA5555}'Velomark' {FFFFFF}did not start: " + setting +
-         " in SAMPFUNCS\\Velomark\\Velomark.ini: " + error + " (value \"" + value + "\")";
+         ": " + error + " (value \"" + value + "\")";
 }
 
 class SettingsStartupFailureTest : public RecordingHostTest,
@@ -252,10 +252,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "stoi argument out of range", "2147483648"},
         FailureCase{"ColourMissing", "Star", "iEmptyColorB", nullptr, "invalid stoi argument",
                     ""},
-        // The value shown is the one the module read: cut to its first 255 characters.
+        // The chat line quotes at most 32 characters of the value: its start and "...".
         FailureCase{"LongValue", "Ammo", "fLetterOffset", kLongValue.c_str(),
-                    "invalid stof argument", kLongValue.c_str() + 45}),
+                    "invalid stof argument", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
+        FailureCase{"ValueOf32", "Ammo", "fLetterOffset", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                    "invalid stof argument", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
+        FailureCase{"ValueOf33", "Ammo", "fLetterOffset", "ccccccccccccccccccccccccccccccccc",
+                    "invalid stof argument", "ccccccccccccccccccccccccccccc..."},
+        // A colour code in the value must not colour the line: its braces are shown as such.
+        FailureCase{"ColourCodeInValue", "Money", "fY", "{FF0000}12", "invalid stof argument",
+                    "(FF0000)12"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+
+// The longest setting name, the longest error words and a long value still make a line that
+// any chat shows whole: at most 144 characters.
+TEST_F(SettingsTest, LongestFailureLineFitsInTheChat) {
+  WriteSettings(SettingsFile::Complete().Set("Crosshair", "iReloadColorA", std::string(300, '9')));
+  LoadModule();
+  const std::string expected =
+      "Plugin {AA5555}'Velomark' {FFFFFF}did not start: Crosshair.iReloadColorA: stoi argument out "
+      "of range (value \"99999999999999999999999999999...\")";
+  const std::string recordPrefix = "AddChatMessage 0xFFFFFFFF ";
+  const std::vector<std::string> trace = MainLoop();
+  ASSERT_THAT(trace, ElementsAre("MainLoop", recordPrefix + expected));
+  EXPECT_LE(trace[1].size() - recordPrefix.size(), 144u);
+}
 
 TEST_F(SettingsTest, OnlyTheFirstBadSettingInReadOrderIsNamed) {
   std::string text = SettingsFile::Complete()

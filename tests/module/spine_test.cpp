@@ -120,7 +120,7 @@ std::vector<std::string> StartupTrace(const std::vector<std::string>& standardCo
       "WriteMemory 0x00866B70 0x42D00000",  // Radar.fY 104.0
   };
   trace.insert(trace.end(), standardComponents.begin(), standardComponents.end());
-  for (const char* path : kTexturePaths) trace.push_back(std::string("LoadTextureFromFile ") + path);
+  for (const char* path : kTextureFiles) trace.push_back(std::string("LoadTextureFromFile ") + path);
   trace.push_back("registerD3DCallback 17");
   trace.push_back(kLoadedChatLine);
   return trace;
@@ -187,7 +187,8 @@ TEST_F(SpineTest, FirstReadyCallRunsTheEnabledUpdatesAfterTheStartUp) {
   const auto firstAmmo = std::find(updates.begin(), updates.end(), "pedWeaponSlot");
   ASSERT_NE(lastMoney, updates.rend());
   ASSERT_NE(firstAmmo, updates.end());
-  EXPECT_LT(lastMoney.base() - updates.begin(), firstAmmo - updates.begin());
+  const auto lastMoneyAt = updates.rend() - lastMoney - 1;
+  EXPECT_LT(lastMoneyAt, firstAmmo - updates.begin());
   EXPECT_THAT(updates, Contains("weaponTotalAmmo"));
 }
 

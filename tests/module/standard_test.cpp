@@ -74,24 +74,12 @@ TEST_F(StandardTest, StandartValuesOtherThanTrueHideTheComponent) {
   EXPECT_THAT(DisplayLinesOf(MainLoop()), ElementsAreArray(DisplayLines("")));
 }
 
-// Sees queries and trace lines in one sequence, queries marked with "?".
-class InterleavedRecorder : public HostObserver {
- public:
-  void OnTraceLine(std::string_view line) override { events.emplace_back(line); }
-  // Built by appending: GCC 12 at -O3 wrongly reports an overlap (-Wrestrict) inside
-  // `"?" + std::string(name)`, which inserts at the front of the temporary.
-  void OnQuery(std::string_view name) override {
-    events.push_back(std::string("?").append(name));
-  }
-  std::vector<std::string> events;
-};
-
 TEST_F(StandardTest, DisplayObjectIsFetchedAnewForEveryComponent) {
   WriteSettings(SettingsFile::Complete().Set("Standart", "bClock", "true"));
   LoadModule();
-  InterleavedRecorder interleaved;
-  host::SetObserver(&interleaved);
+  TakeEvents();
   host::RunMainLoop();
+  const std::vector<std::string> events = TakeEvents();
 
   std::vector<std::string> expected = {
       "MainLoop",
@@ -106,11 +94,10 @@ TEST_F(StandardTest, DisplayObjectIsFetchedAnewForEveryComponent) {
     expected.push_back("?gameDisplay");
     expected.push_back(line);
   }
-  ASSERT_GE(interleaved.events.size(), expected.size());
-  EXPECT_THAT(std::vector<std::string>(interleaved.events.begin(),
-                                       interleaved.events.begin() + expected.size()),
+  ASSERT_GE(events.size(), expected.size());
+  EXPECT_THAT(std::vector<std::string>(events.begin(), events.begin() + expected.size()),
               ElementsAreArray(expected));
-  EXPECT_EQ(interleaved.events[expected.size()],
+  EXPECT_EQ(events[expected.size()],
             "LoadTextureFromFile SAMPFUNCS\\Velomark\\star\\star.png");
 }
 

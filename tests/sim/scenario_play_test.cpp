@@ -85,8 +85,7 @@ TEST_F(ScenarioPlayTest, BadSettingIsNamedOnceAndThePlugInStaysInert) {
                { "set": { "systemState": 9 }, "mainLoop": 3, "present": 1 } ] })");
   EXPECT_THAT(trace, ElementsAre("initPlugin", "MainLoop", "MainLoop",
                                  "AddChatMessage 0xFFFFFFFF Plugin {AA5555}'Velomark' {FFFFFF}did "
-                                 "not start: Money.fX in SAMPFUNCS\\Velomark\\Velomark.ini: "
-                                 "invalid stof argument (value \"abc\")",
+                                 "not start: Money.fX: invalid stof argument (value \"abc\")",
                                  "MainLoop", "MainLoop"));
 }
 

@@ -118,8 +118,7 @@ TEST_F(SettingsCheckTest, ItsFirstErrorIsThePluginsOwn) {
 
   const std::vector<std::string> trace = TraceOf(settings, R"({ "steps": [ { "mainLoop": 1 } ] })");
   EXPECT_THAT(trace, testing::Contains(HasSubstr(
-                         "did not start: Money.fYOffset in SAMPFUNCS\\Velomark\\Velomark.ini: "
-                         "invalid stof argument (value \"one\")")));
+                         "did not start: Money.fYOffset: invalid stof argument (value \"one\")")));
 }
 
 // Lines are counted as an editor counts them, whatever ends them.
