@@ -9,6 +9,7 @@
 
 #include "core/host.h"
 #include "core/texture_set.h"
+#include "platform/game_addresses.h"
 #include "platform/windows_api.h"
 
 namespace {
@@ -58,7 +59,7 @@ FLOOR_INLINE void Star(int x, uint32_t color) {
   QueryScreen<2>();
 }
 
-FLOOR_INLINE int32_t WantedLevel() { return ReadGameInt32(0x58DB60); }
+FLOOR_INLINE int32_t WantedLevel() { return ReadGameInt32(kWantedLevelAddress); }
 
 FLOOR_INLINE CWeapon* CurrentWeapon() {
   return PEDSELF->pedWeaponInSlot(PEDSELF->pedWeaponSlot());

@@ -16,6 +16,7 @@
 
 #include "bench/noop_calls.h"
 #include "bench/noop_host.h"
+#include "platform/game_addresses.h"
 #include "platform/windows_api.h"
 
 // The module's own profile reader, built for the benchmarks under this name (bench/CMakeLists.txt)
@@ -42,8 +43,6 @@ namespace {
 constinit GameState state;
 constinit ProfileAnswers profileAnswers = ProfileAnswers::kFromFile;
 constinit PresentCallback presentCallback = nullptr;
-
-constexpr uint32_t kWantedLevelAddress = 0x58DB60;
 
 constinit stTextureInfo textures[18] = {};
 constinit size_t texturesLoaded = 0;
@@ -191,7 +190,7 @@ extern "C" DWORD GetTickCount() {
 
 extern "C" int32_t ReadGameInt32(uint32_t address) {
   Call("ReadGameInt32", address);
-  return address == noop::kWantedLevelAddress ? noop::state.wanted : 0;
+  return address == kWantedLevelAddress ? noop::state.wanted : 0;
 }
 
 extern "C" void WriteGameWord(uint32_t address, uint32_t) { Call("WriteGameWord", address); }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/ascii.h"
+
 namespace {
 
 bool IsSpace(char c) {
@@ -16,12 +18,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // True when text starts with word, in any mix of case.
 bool StartsWithWord(const char* text, const char* word) {
   for (; *word; ++text, ++word) {
-    if (Lower(*text) != *word) return false;
+    if (AsciiLower(*text) != *word) return false;
   }
   return true;
 }
@@ -53,7 +54,7 @@ Mantissa ScanMantissa(const char* p, DigitTest isDigit) {
 
 // An exponent is taken only when at least one digit follows its letter and sign.
 const char* ScanExponent(const char* p, char letter) {
-  if (Lower(*p) != letter) return p;
+  if (AsciiLower(*p) != letter) return p;
   const char* q = p + 1;
   if (*q == '+' || *q == '-') ++q;
   if (!IsDigit(*q)) return p;
@@ -89,7 +90,7 @@ Conversion<float> ConvertToFloat(const char* text) {
 
   // "0x" starts a hexadecimal number only when a hexadecimal digit follows; otherwise the
   // number is the "0" before the "x".
-  if (p[0] == '0' && Lower(p[1]) == 'x') {
+  if (p[0] == '0' && AsciiLower(p[1]) == 'x') {
     const Mantissa hex = ScanMantissa(p + 2, IsHexDigit);
     if (hex.digits > 0) {
       const char* end = ScanExponent(hex.end, 'p');

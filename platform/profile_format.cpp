@@ -1,10 +1,6 @@
 #include "platform/profile_format.h"
 
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
+#include "platform/ascii.h"
 
 // Windows takes tab, line feed, vertical tab, form feed, carriage return, space and the DOS
 // end-of-file mark (Ctrl-Z) as blanks.
@@ -19,7 +15,7 @@ std::string_view TrimProfileBlanks(std::string_view text) {
 bool SameProfileName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_path.h"
 #include "platform/profile_format.h"
 #include "platform/windows_api.h"
 
@@ -40,11 +41,7 @@ size_t CopyValue(std::string_view value, char* out, DWORD outSize) {
 }
 
 bool ReadWholeFile(const char* windowsPath, std::string& contents) {
-  std::string path(windowsPath);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(HostPath(windowsPath).c_str(), "rb");
   if (file == nullptr) return false;
   char chunk[4096];
   size_t got;

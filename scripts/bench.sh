@@ -16,9 +16,9 @@ build=${1:-build/bench}
 shift || true
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON -DVELOMARK_WERROR=ON \
-  >/dev/null
-cmake --build "$build" -j2 --target velomark_host_bench velomark_floor_test velomark_editor_bench
+. scripts/build_dirs.sh
+test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON \
+  -- velomark_host_bench velomark_floor_test velomark_editor_bench
 
 echo "=== the floors make the module's host calls"
 ctest --test-dir "$build" -R '^Floor(DrawCall)?Test\.' --output-on-failure

@@ -1,24 +1,51 @@
-# Sourced by the test stages that compare the native build with the Windows one: configures and
-# builds, in each, only the targets a stage needs.
+# Sourced by every script that builds: the one way the project configures and builds a folder,
+# only the targets a script needs, two jobs at a time. Run from the source tree's root.
 #
 #   . scripts/build_dirs.sh
-#   build_native DIR TARGET...       configured (Release, as in scripts/test.sh) if it is not yet
+#   configure_and_build DIR [CMAKE_OPTION...] [-- TARGET...]   all targets without "--"
+#   test_build DIR [CMAKE_OPTION...] [-- TARGET...]            the same, warnings as errors
+#   build_native DIR TARGET...       configured as scripts/test.sh does if it is not yet
 #   build_windows_x86_64 TARGET...   in $windows_x86_64, for wine64
 
 windows_x86_64=$PWD/build/windows-x86_64
 
+configure_and_build() {
+  local dir=$1
+  shift
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  cmake -S . -B "$dir" "${options[@]}" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" -j2 --target "$@"
+  else
+    cmake --build "$dir" -j2
+  fi
+}
+
+# The project's own test stages treat warnings as errors; an ordinary build does not.
+test_build() {
+  local dir=$1
+  shift
+  configure_and_build "$dir" -DVELOMARK_WERROR=ON "$@"
+}
+
+# The native test build, optimised so that the optimiser's warnings are seen too.
 build_native() {
   local dir=$1
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_WERROR=ON >/dev/null
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake --build "$dir" -j2 --target "$@"
+  else
+    test_build "$dir" -DCMAKE_BUILD_TYPE=Release -- "$@"
   fi
-  cmake --build "$dir" -j2 --target "$@"
 }
 
 build_windows_x86_64() {
-  cmake -S . -B "$windows_x86_64" --no-warn-unused-cli \
+  test_build "$windows_x86_64" --no-warn-unused-cli \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_WERROR=ON >/dev/null
-  cmake --build "$windows_x86_64" -j2 --target "$@"
+    -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -- "$@"
 }

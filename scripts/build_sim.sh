@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed and builds the module and velomark-sim for players (Release, in
-# build/release). Prints nothing but the build's errors; the tool is build/release/sim/velomark-sim.
+# Installs what is missing of a player's build (asking dpkg first: no apt, no root when nothing
+# is) and builds the module and velomark-sim for players (Release, in build/release). Prints
+# nothing but the build's errors; the tool is build/release/sim/velomark-sim.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install_deps.sh
+scripts/install_deps.sh --player
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target velomark velomark-sim >/dev/null
+. scripts/build_dirs.sh
+configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF \
+  -- velomark velomark-sim >/dev/null

@@ -3,9 +3,18 @@
 # problem with its line; exits 0 with "settings OK" when there is none. Run it before starting
 # the game:
 #   scripts/check_settings.sh ~/my-game      (default: the bundled assets/)
+# It installs nothing and needs no root: it uses the velomark-sim that scripts/build_sim.sh (or
+# scripts/demo.sh) built, brought up to date with the sources first.
 set -euo pipefail
 game_dir=$(realpath "${1:-$(dirname "$0")/../assets}")
 cd "$(dirname "$0")/.."
 
-scripts/build_sim.sh
-exec build/release/sim/velomark-sim --check --game-dir "$game_dir"
+build=build/release
+sim=$build/sim/velomark-sim
+if [ ! -x "$sim" ]; then
+  echo "check_settings.sh: velomark-sim is not built yet;" \
+    "build it once with scripts/build_sim.sh" >&2
+  exit 2
+fi
+cmake --build "$build" -j2 --target velomark velomark-sim >/dev/null
+exec "$sim" --check --game-dir "$game_dir"

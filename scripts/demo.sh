@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the module and the simulator, and plays the demo scenario on
-# the bundled settings and textures. Extra arguments go to velomark-sim, e.g.
+# Installs what is missing (as root only then), builds the module and the simulator, and plays
+# the demo scenario on the bundled settings and textures. Extra arguments go to velomark-sim, e.g.
 #   scripts/demo.sh --game-dir ~/my-game --scenario my.json
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -13,10 +13,10 @@ targets=(number_conversion settings_file game)
 executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+. scripts/build_dirs.sh
+test_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELOMARK_BUILD_FUZZ=ON -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
-  -DVELOMARK_WERROR=ON >/dev/null
-cmake --build "$build" -j2 --target "${executables[@]}"
+  -- "${executables[@]}"
 
 findings=$(realpath "$build")/findings
 mkdir -p "$findings"

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything the build, the tests and the demo need.
+# Installs, from Debian's packages, what is missing of everything the build, the tests and the
+# demo need, and the browser tests' driver; with --player, only what building the module and
+# velomark-sim needs. Asks dpkg first: when nothing is missing it touches neither apt nor root.
+#   scripts/install_deps.sh [--player]
 set -euo pipefail
+
+# What a player's build of the module and velomark-sim needs.
+player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev)
 
 packages=(
   cmake g++ make
@@ -29,9 +35,27 @@ run_as_root() {
   fi
 }
 
-run_as_root apt-get update -qq
-run_as_root env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq "${packages[@]}" >/dev/null
+player=false
+if [ "${1-}" = --player ]; then
+  player=true
+  packages=("${player_packages[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -qx 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "install_deps.sh: installing ${missing[*]}" >&2
+  run_as_root apt-get update -qq
+  run_as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+if $player; then
+  exit 0
+fi
 
 # The browser tests' driver, exactly as package-lock.json pins it, from the npm registry with the
 # machine's own Node.js and npm. playwright-core downloads no browser: the tests use Debian's

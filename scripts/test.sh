@@ -10,8 +10,8 @@ scripts/install_deps.sh
 
 stage "native build and tests, optimised (Release)"
 build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_WERROR=ON >/dev/null
-cmake --build "$build" -j2
+. scripts/build_dirs.sh
+test_build "$build" -DCMAKE_BUILD_TYPE=Release
 scripts/run_ctest.sh "$build"
 
 stage "the demo and the settings check under valgrind's memcheck"

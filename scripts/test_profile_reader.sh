@@ -5,19 +5,25 @@
 # from each other or from the answers recorded in expected.txt. Without wine64 or MinGW-w64 only
 # the stand-in is checked, against expected.txt.
 #
-# Usage: scripts/test_profile_reader.sh [--update]
-#   --update  first records Windows' answers in expected.txt (after adding files or queries).
+# Usage: scripts/test_profile_reader.sh [--update] [NATIVE_BUILD]
+#   --update      first records Windows' answers in expected.txt (after adding files or queries).
+#   NATIVE_BUILD  the native build folder, default build/test (configured if need be).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/wine_env.sh
+. scripts/build_dirs.sh
 
+update=false
+if [ "${1-}" = --update ]; then
+  update=true
+  shift
+fi
+native=$(realpath -m "${1:-build/test}")
 corpus=tests/profile_corpus
 # The probe is given the corpus folder the way the module names its settings file: a relative
 # Windows path with backslashes.
 corpus_windows_path='tests\profile_corpus'
 out=build/profile-reader
-windows_cxx=x86_64-w64-mingw32-g++-posix
-flags=(-std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I.)
 mkdir -p "$out"
 
 failures=0
@@ -28,23 +34,24 @@ compare() {  # compare LABEL_A FILE_A LABEL_B FILE_B
   fi
 }
 
-g++ "${flags[@]}" -o "$out/probe" "$corpus/profile_probe.cpp" platform/profile_format.cpp \
-  platform/profile_reader.cpp
-"$out/probe" "$corpus_windows_path" <"$corpus/queries.txt" >"$out/stand-in.txt"
+build_native "$native" velomark_profile_probe
+"$native/tests/profile_corpus/velomark_profile_probe" "$corpus_windows_path" \
+  <"$corpus/queries.txt" >"$out/stand-in.txt"
 
-if wine_available && command -v "$windows_cxx" >/dev/null; then
-  "$windows_cxx" "${flags[@]}" -static -o "$out/probe.exe" "$corpus/profile_probe.cpp"
+if wine_available && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  build_windows_x86_64 velomark_profile_probe
 
   start_wine profile-reader
-  "$wine" "$out/probe.exe" "$corpus_windows_path" <"$corpus/queries.txt" >"$out/windows.txt"
+  "$wine" "$windows_x86_64/tests/profile_corpus/velomark_profile_probe.exe" \
+    "$corpus_windows_path" <"$corpus/queries.txt" >"$out/windows.txt"
 
-  if [ "${1-}" = --update ]; then
+  if $update; then
     cp "$out/windows.txt" "$corpus/expected.txt"
   fi
   compare windows "$out/windows.txt" stand-in "$out/stand-in.txt"
   compare expected.txt "$corpus/expected.txt" windows "$out/windows.txt"
 else
-  echo "test_profile_reader.sh: no wine64 or $windows_cxx: the stand-in is checked" \
+  echo "test_profile_reader.sh: no wine64 or MinGW-w64: the stand-in is checked" \
     "against expected.txt only" >&2
   compare expected.txt "$corpus/expected.txt" stand-in "$out/stand-in.txt"
 fi

@@ -6,10 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/test}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_WERROR=ON >/dev/null
-fi
-cmake --build "$build" -j2 --target velomark-sim
+. scripts/build_dirs.sh
+build_native "$build" velomark-sim
 
 snapshots=$(mktemp -d)
 trap 'rm -rf "$snapshots"' EXIT

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/host_path.h"
+
 #ifndef VELOMARK_MODULE_PATH
 #error "VELOMARK_MODULE_PATH names the built module"
 #endif
@@ -34,11 +36,8 @@ std::vector<std::string> QueriesSortedBetweenTraceLines(std::vector<std::string>
 
 namespace {
 
-std::filesystem::path HostPath(const std::filesystem::path& folder, std::string windowsPath) {
-  for (char& c : windowsPath) {
-    if (c == '\\') c = '/';
-  }
-  return folder / windowsPath;
+std::filesystem::path GameFile(const std::filesystem::path& folder, const char* windowsPath) {
+  return folder / HostPath(windowsPath);
 }
 
 // Any texture file that exists loads; its pixels do not matter to these tests.
@@ -64,7 +63,7 @@ void RecordingHostTest::SetUp() {
   std::filesystem::remove_all(gameFolder);
   std::filesystem::create_directories(gameFolder / "SAMPFUNCS" / "Velomark");
   for (const char* path : kTextureFiles) {
-    const std::filesystem::path file = HostPath(gameFolder, path);
+    const std::filesystem::path file = GameFile(gameFolder, path);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "texture";
   }
@@ -88,7 +87,7 @@ void RecordingHostTest::WriteSettingsText(const std::string& text) {
 }
 
 void RecordingHostTest::RemoveTextureFile(const std::string& windowsPath) {
-  std::filesystem::remove(HostPath(gameFolder, windowsPath));
+  std::filesystem::remove(GameFile(gameFolder, windowsPath.c_str()));
 }
 
 void RecordingHostTest::LoadModule() {

@@ -5,11 +5,11 @@
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
+#include "platform/game_addresses.h"
 #include "platform/windows_api.h"
 
 namespace {
 
-constexpr uint32_t kWantedLevelAddress = 0x58DB60;
 constexpr int32_t kRowLength = 6;
 // The level is read from game memory and can be garbage; no frame draws more stars than this.
 constexpr int32_t kMostFullStars = 64;

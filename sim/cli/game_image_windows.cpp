@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "sim/host/game_addresses.h"
+#include "platform/game_addresses.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/game_addresses.h"
 #include "platform/host_framework.h"
+#include "platform/host_path.h"
 #include "platform/windows_api.h"
-#include "sim/host/game_addresses.h"
 #include "sim/host/game_objects.h"
 #include "sim/host/host.h"
 #include "sim/host/host_calls.h"
@@ -137,13 +138,8 @@ stTextureInfo* LoadTextureFromFile(const char* path) {
   Trace("LoadTextureFromFile %s", path);
   auto texture = std::make_unique<stTextureInfo>();
   std::snprintf(texture->path, sizeof texture->path, "%s", path);
-  char hostPath[sizeof texture->path];
-  std::snprintf(hostPath, sizeof hostPath, "%s", path);
-  for (char* c = hostPath; *c; ++c) {
-    if (*c == '\\') *c = '/';
-  }
   host::TextureDecoder decoder = Data().decoder;
-  if (decoder == nullptr || !decoder(hostPath, texture->image)) return nullptr;
+  if (decoder == nullptr || !decoder(HostPath(path).c_str(), texture->image)) return nullptr;
   Data().textures.push_back(std::move(texture));
   return Data().textures.back().get();
 }

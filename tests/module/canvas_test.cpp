@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/module/widget_trace.h"
 #include "tests/recording_host.h"
 
 using ::testing::Contains;
@@ -17,23 +17,6 @@ using ::testing::Not;
 namespace {
 
 class CanvasTest : public RecordingHostTest {};
-
-SettingsFile OnlyComponent(const char* key) {
-  SettingsFile file = SettingsFile::Complete();
-  for (const char* other : {"bRadarBar", "bMoney", "bAmmo", "bCrosshair", "bStar"}) {
-    file.Set("Components", other, other == std::string(key) ? "true" : "false");
-  }
-  return file;
-}
-
-std::string GlyphLine(const std::string& glyph, int32_t x, int32_t y, int32_t w, int32_t h,
-                      uint32_t color) {
-  char colorText[16];
-  std::snprintf(colorText, sizeof colorText, "0x%08X", color);
-  return "DrawTexture SAMPFUNCS\\Velomark\\characters\\" + glyph + ".png " + std::to_string(x) +
-         " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " 0 " +
-         colorText;
-}
 
 // A frame's drawing pass around the given lines.
 std::vector<std::string> Frame(const std::vector<std::string>& drawn) {
@@ -59,7 +42,7 @@ class CanvasScaleTest : public RecordingHostTest, public ::testing::WithParamInt
 TEST_P(CanvasScaleTest, CanvasUnitsScaleToTheScreenSize) {
   const ScaleCase& c = GetParam();
   SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", fX " + c.fX);
-  WriteSettings(OnlyComponent("bRadarBar")
+  WriteSettings(OnlyComponents({"bRadarBar"})
                     .Set("RadarBar", "fX", c.fX)
                     .Set("RadarBar", "fY", c.fY)
                     .Set("RadarBar", "fWidth", c.fWidth)
@@ -93,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{1920, 1080, "-1", "400", "100", "10", "DrawBox -2 964 300 24"}));
 
 TEST_F(CanvasTest, ScreenSizeIsAskedAgainForEveryFrame) {
-  WriteSettings(OnlyComponent("bRadarBar"));
+  WriteSettings(OnlyComponents({"bRadarBar"}));
   StartModule();
   std::vector<std::string> frame = Present();
   ASSERT_GE(frame.size(), 3u);
@@ -122,7 +105,7 @@ class CanvasStripTest : public RecordingHostTest, public ::testing::WithParamInt
 
 TEST_P(CanvasStripTest, DigitsAreDrawnRightToLeftFromThePen) {
   const StripCase& c = GetParam();
-  WriteSettings(OnlyComponent("bAmmo")
+  WriteSettings(OnlyComponents({"bAmmo"})
                     .Set("Ammo", "fX", c.fX)
                     .Set("Ammo", "fLetterWidth", "12")
                     .Set("Ammo", "fLetterOffset", c.fLetterOffset));
@@ -161,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StripCase>& row) { return row.param.name; });
 
 TEST_F(CanvasTest, SecondStripStartsWhereTheFirstLeftThePen) {
-  WriteSettings(OnlyComponent("bAmmo")
+  WriteSettings(OnlyComponents({"bAmmo"})
                     .Set("Ammo", "fX", "512")
                     .Set("Ammo", "fXOffset", "10")
                     .Set("Ammo", "fLetterWidth", "12")
@@ -192,7 +175,7 @@ std::vector<std::string> LinesContaining(const std::vector<std::string>& lines,
 }
 
 TEST_F(CanvasTest, MostNegativeChangeDrawsAllTenDigitsOfItsMagnitude) {
-  WriteSettings(OnlyComponent("bMoney"));
+  WriteSettings(OnlyComponents({"bMoney"}));
   StartModule();
   Game().money = INT32_MIN;
   MainLoop();

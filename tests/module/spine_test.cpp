@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/module/widget_trace.h"
 #include "tests/recording_host.h"
 
 using ::testing::Contains;
@@ -19,16 +20,6 @@ namespace {
 const std::string kLoadedChatLine =
     "AddChatMessage 0xFFFFFFFF Plugin {AA5555}'Velomark' {FFFFFF}was loaded! Author: "
     "{AA5555}Quendril";
-
-// Every widget switch off: the main loop runs no update and a frame draws nothing.
-SettingsFile AllComponentsOff() {
-  return SettingsFile::Complete()
-      .Set("Components", "bRadarBar", "false")
-      .Set("Components", "bMoney", "false")
-      .Set("Components", "bAmmo", "false")
-      .Set("Components", "bCrosshair", "false")
-      .Set("Components", "bStar", "false");
-}
 
 class SpineTest : public RecordingHostTest {};
 
@@ -127,7 +118,7 @@ std::vector<std::string> StartupTrace(const std::vector<std::string>& standardCo
 }
 
 TEST_F(SpineTest, FirstReadyCallRunsTheWholeStartUpInOrderAndNoLaterCallRepeatsIt) {
-  WriteSettings(AllComponentsOff()
+  WriteSettings(OnlyComponents({})
                     .Set("Standart", "bHP", "true")
                     .Set("Standart", "bRadar", "true")
                     .Set("Standart", "bHelpText", "true"));
@@ -207,7 +198,7 @@ TEST_F(SpineTest, UpdatesKeepRunningAfterTheGameLeavesItsReadyState) {
 }
 
 TEST_F(SpineTest, SwitchedOffUpdatesAskTheGameNothing) {
-  WriteSettings(AllComponentsOff());
+  WriteSettings(OnlyComponents({}));
   StartModule();
   Game().money = 900;
   Game().weaponSlot = 3;
@@ -271,7 +262,7 @@ TEST_F(SpineTest, AnyNonZeroChatWordOpensTheGate) {
 // --- The frame: the drawing pass ------------------------------------------------------------
 
 TEST_F(SpineTest, FrameWithEveryWidgetOffIsAnEmptyDrawingPass) {
-  WriteSettings(AllComponentsOff());
+  WriteSettings(OnlyComponents({}));
   StartModule();
   Game().wanted = 3;
   Game().rightMouse = true;
@@ -332,7 +323,7 @@ struct SwitchCase {
 class SpineSwitchTest : public RecordingHostTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SpineSwitchTest, EachSwitchGatesOnlyItsOwnWidget) {
-  SettingsFile file = AllComponentsOff().Set("Components", GetParam().key, "true");
+  SettingsFile file = OnlyComponents({}).Set("Components", GetParam().key, "true");
   WriteSettings(file);
   StartModule();
   GiveEveryWidgetSomethingToDraw(Game());
@@ -365,7 +356,7 @@ class SpineMoneySwitchTest : public RecordingHostTest,
 TEST_P(SpineMoneySwitchTest, StandartMoneyIsIndependentOfTheMoneyCounterSwitch) {
   SCOPED_TRACE(std::string("Standart.bMoney=") + GetParam().standard +
                ", Components.bMoney=" + GetParam().component);
-  WriteSettings(AllComponentsOff()
+  WriteSettings(OnlyComponents({})
                     .Set("Standart", "bMoney", GetParam().standard)
                     .Set("Components", "bMoney", GetParam().component));
   LoadModule();
