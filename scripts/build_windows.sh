@@ -12,13 +12,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/windows-i686
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
-  -DVELOMARK_WERROR=ON
+. scripts/build_dirs.sh
 # The plug-in, the platform-ABI host (sim/SAMPFUNCS.dll) and the simulator; and the plug-in's
 # objects bound by GCC's names instead, which the check below must refuse.
-cmake --build "$build" -j2 --target velomark velomark-sim velomark_platform_abi_host_dll \
-  velomark_gcc_names
+test_build "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
+  -- velomark velomark-sim velomark_platform_abi_host_dll velomark_gcc_names
 
 host=$build/sim/SAMPFUNCS.dll
 scripts/check_dll.sh "$build/Velomark.sf" "$host"

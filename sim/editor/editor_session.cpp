@@ -244,7 +244,7 @@ std::vector<Area> DrawnAreas(const std::vector<WidgetBox>& boxes, int32_t width,
 
 Image Cut(const Image& frame, const Area& area) {
   Image piece = MakeImage(area.x1 - area.x0, area.y1 - area.y0);
-  const size_t rowBytes = static_cast<size_t>(piece.width) * 4;
+  const size_t rowBytes = static_cast<size_t>(piece.width) * kBytesPerPixel;
   for (int32_t y = 0; y < piece.height; ++y) {
     const size_t from = (static_cast<size_t>(area.y0 + y) * static_cast<size_t>(frame.width) +
                          static_cast<size_t>(area.x0)) * 4;

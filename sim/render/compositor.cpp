@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kBytesPerPixel = 4;
-
 // A source pixel, each channel 0-255, kept wide for the products below.
 struct Source {
   uint32_t r;
@@ -77,11 +75,6 @@ int32_t TexelIndex(int64_t offset, int32_t extent, int32_t texture_extent) {
   const uint64_t numerator =
       (2 * static_cast<uint64_t>(offset) + 1) * static_cast<uint64_t>(texture_extent);
   return static_cast<int32_t>(numerator / (2 * static_cast<uint64_t>(extent)));
-}
-
-size_t ByteOffset(const Image& image, int32_t x, int32_t y) {
-  return (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-         kBytesPerPixel;
 }
 
 uint8_t* PixelPointer(Image& image, int32_t x, int32_t y) {

@@ -6,16 +6,9 @@
 
 namespace {
 
-constexpr uint64_t kBytesPerPixel = 4;
-
 // Computed in 64 bits: (2^31 - 1)^2 × 4 still fits, while size_t may be 32 bits wide.
 uint64_t ByteCount(int32_t width, int32_t height) {
   return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kBytesPerPixel;
-}
-
-size_t ByteOffset(const Image& image, int32_t x, int32_t y) {
-  return (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-         kBytesPerPixel;
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // RGBA, rows from top to bottom, four bytes per pixel in the order red, green, blue, alpha.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Four bytes a pixel: red, green, blue, alpha.
+inline constexpr size_t kBytesPerPixel = 4;
 
 struct Image {
   int32_t width = 0;
@@ -28,5 +32,9 @@ Image MakeImage(int32_t width, int32_t height, Rgba fill = {});
 bool HasConsistentSize(const Image& image);
 
 // Pixel access; the caller keeps (x, y) inside a consistent image.
+inline size_t ByteOffset(const Image& image, int32_t x, int32_t y) {
+  return (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+         kBytesPerPixel;
+}
 Rgba PixelAt(const Image& image, int32_t x, int32_t y);
 void SetPixel(Image& image, int32_t x, int32_t y, Rgba colour);

@@ -178,7 +178,7 @@ bool Encode(const Image& image, std::vector<uint8_t>& bytes, std::string& cause)
   }
   // libpng takes non-const row pointers but only reads the rows when no transform is set.
   std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-  const size_t row_bytes = static_cast<size_t>(image.width) * 4;
+  const size_t row_bytes = static_cast<size_t>(image.width) * kBytesPerPixel;
   for (size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<png_bytep>(image.rgba.data() + y * row_bytes);
   }
@@ -241,7 +241,7 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     error = "cannot read " + Quoted(path) + ": not enough memory for the image";
     return false;
   }
-  const size_t row_bytes = static_cast<size_t>(layout.width) * 4;
+  const size_t row_bytes = static_cast<size_t>(layout.width) * kBytesPerPixel;
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * row_bytes;
   if (!ReadRows(structs.png(), structs.info(), rows.data())) {
     error = "cannot read " + Quoted(path) + ": " + failure.Text();
