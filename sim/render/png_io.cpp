@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "sim/render/file_bytes.h"
+#include "sim/render/png_backend.h"
 
 // libpng reports a failure by calling an error handler that must not return; the handler here
 // records the message and longjmps back to the setjmp of the step in progress. A longjmp is well
@@ -61,8 +61,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string SystemError(int error_number) { return std::strerror(error_number); }
 
@@ -168,8 +166,9 @@ bool WriteRows(png_structp png, png_infop info, std::vector<uint8_t>* bytes, uin
   return true;
 }
 
-// Encodes the whole file; on failure sets cause.
-bool Encode(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
+}  // namespace
+
+bool EncodeRgba(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
   PngFailure failure;
   PngWriteStructs structs(&failure);
   if (!structs.created()) {
@@ -190,46 +189,35 @@ bool Encode(const Image& image, std::vector<uint8_t>& bytes, std::string& cause)
   return true;
 }
 
-// Encode, for an image that has pixels.
-bool EncodeImage(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
-  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
-    cause = "the image has no pixels or a wrong data size";
-    return false;
-  }
-  return Encode(image, bytes, cause);
-}
-
-}  // namespace
-
 bool LoadPng(const std::string& path, Image& out, std::string& error) {
   FileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    error = "cannot open " + Quoted(path) + ": " + SystemError(errno);
+    error = "cannot open " + QuotedPath(path) + ": " + SystemError(errno);
     return false;
   }
   png_byte signature[kSignatureBytes];
   const size_t signature_read = std::fread(signature, 1, kSignatureBytes, file.get());
   if (std::ferror(file.get())) {  // a folder, for one, opens but cannot be read
-    error = "cannot read " + Quoted(path) + ": " + SystemError(errno);
+    error = "cannot read " + QuotedPath(path) + ": " + SystemError(errno);
     return false;
   }
   if (signature_read != kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes) != 0) {
-    error = Quoted(path) + " is not a PNG file";
+    error = QuotedPath(path) + " is not a PNG file";
     return false;
   }
   PngFailure failure;
   PngReadStructs structs(&failure);
   if (!structs.created()) {
-    error = "cannot read " + Quoted(path) + ": libpng could not start";
+    error = "cannot read " + QuotedPath(path) + ": libpng could not start";
     return false;
   }
   Layout layout{};
   if (!ReadLayout(structs.png(), structs.info(), file.get(), &layout)) {
-    error = "cannot read " + Quoted(path) + ": " + failure.Text();
+    error = "cannot read " + QuotedPath(path) + ": " + failure.Text();
     return false;
   }
   if (layout.channels != 4 || layout.bit_depth != 8) {
-    error = "cannot read " + Quoted(path) + ": unexpected pixel layout after conversion";
+    error = "cannot read " + QuotedPath(path) + ": unexpected pixel layout after conversion";
     return false;
   }
   Image image;
@@ -238,36 +226,15 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     image = MakeImage(static_cast<int32_t>(layout.width), static_cast<int32_t>(layout.height));
     rows.resize(layout.height);
   } catch (const std::bad_alloc&) {
-    error = "cannot read " + Quoted(path) + ": not enough memory for the image";
+    error = "cannot read " + QuotedPath(path) + ": not enough memory for the image";
     return false;
   }
   const size_t row_bytes = static_cast<size_t>(layout.width) * kBytesPerPixel;
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * row_bytes;
   if (!ReadRows(structs.png(), structs.info(), rows.data())) {
-    error = "cannot read " + Quoted(path) + ": " + failure.Text();
+    error = "cannot read " + QuotedPath(path) + ": " + failure.Text();
     return false;
   }
   out = std::move(image);
-  return true;
-}
-
-bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  std::vector<uint8_t> bytes;
-  std::string cause;
-  if (!EncodeImage(image, bytes, cause)) {
-    error = "cannot save " + Quoted(path) + ": " + cause;
-    return false;
-  }
-  return WriteFileAtomically(path, bytes, error);
-}
-
-bool EncodePng(const Image& image, std::string& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  std::string cause;
-  if (!EncodeImage(image, bytes, cause)) {
-    error = "cannot encode the image: " + cause;
-    return false;
-  }
-  out.assign(bytes.begin(), bytes.end());
   return true;
 }

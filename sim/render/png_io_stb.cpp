@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/render/file_bytes.h"
+#include "sim/render/png_backend.h"
 #include "sim/render/png_io.h"
 
 namespace {
@@ -25,8 +26,6 @@ namespace {
 constexpr uint32_t kMaxDimension = 8192;
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kChunkFrame = 12;  // length, type and checksum around a chunk's data
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 uint32_t BigEndian32(const uint8_t* bytes) {
   return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
@@ -154,13 +153,12 @@ void AppendToFile(void* context, void* data, int size) {
   }
 }
 
+
+}  // namespace
+
 // The whole file in memory, as the libpng build writes it: every row as its difference from the
 // row above, fast compression.
-bool EncodeImage(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
-  if (!HasConsistentSize(image) || image.width == 0 || image.height == 0) {
-    cause = "the image has no pixels or a wrong data size";
-    return false;
-  }
+bool EncodeRgba(const Image& image, std::vector<uint8_t>& bytes, std::string& cause) {
   stbi_write_force_png_filter = 2;
   stbi_write_png_compression_level = 1;
   EncodedFile file;
@@ -174,13 +172,11 @@ bool EncodeImage(const Image& image, std::vector<uint8_t>& bytes, std::string& c
   return true;
 }
 
-}  // namespace
-
 bool LoadPng(const std::string& path, Image& out, std::string& error) {
   std::vector<uint8_t> file;
   if (!ReadWholeFile(path, file, error)) return false;
   if (!StartsAsPng(file)) {
-    error = Quoted(path) + " is not a PNG file";
+    error = QuotedPath(path) + " is not a PNG file";
     return false;
   }
   std::vector<uint8_t> checked;
@@ -194,27 +190,6 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
   } catch (const std::bad_alloc&) {
     cause = "not enough memory for the image";
   }
-  error = "cannot read " + Quoted(path) + ": " + cause;
+  error = "cannot read " + QuotedPath(path) + ": " + cause;
   return false;
-}
-
-bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  std::vector<uint8_t> bytes;
-  std::string cause;
-  if (!EncodeImage(image, bytes, cause)) {
-    error = "cannot save " + Quoted(path) + ": " + cause;
-    return false;
-  }
-  return WriteFileAtomically(path, bytes, error);
-}
-
-bool EncodePng(const Image& image, std::string& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  std::string cause;
-  if (!EncodeImage(image, bytes, cause)) {
-    error = "cannot encode the image: " + cause;
-    return false;
-  }
-  out.assign(bytes.begin(), bytes.end());
-  return true;
 }
