@@ -11,6 +11,12 @@
 # Each play must end with the tool's own completion line and exit status 0 and leave a trace: a
 # crash under wine without a debugger is only exit status 5 and a missing trace.
 #
+# In the same boot, the players' tools as unzipped from VelomarkTools.zip, on game folders with
+# Velomark.zip unzipped into them, at a path with spaces, Cyrillic and accented letters: "Check
+# settings.cmd" must print the native check's lines and exit as it does, for good and for broken
+# settings, and the tool's preview, with the plug-in installed there, must draw the native
+# preview's pixels.
+#
 # That it would notice faults is shown in the same boot: the plug-in built with x87 math (its
 # intermediates kept in 80 bits instead of rounded to single precision at every step) must play
 # the money's letters a tenth apart to the end and draw them differently; and the same plug-in
@@ -68,14 +74,17 @@ if ! make_windows_cases "$share" "$native"; then
 fi
 cp scripts/win32_guest/job.sh scripts/win32_guest/guest_wine.sh "$share/"
 cp scripts/win32_guest/velomark_cases.sh "$share/parts/10-velomark_cases.sh"
+cp scripts/win32_guest/tools_cases.sh "$share/parts/20-tools_cases.sh"
 programs=(velomark-sim.exe velomark-sim-program.dll SAMPFUNCS.dll)
 for program in "${programs[@]}"; do cp "$windows/sim/$program" "$share/bin/"; done
 cp "$windows/VelomarkGccNames.sf" "$share/bin/"
 cp "$x87_build/Velomark.sf" "$share/bin/Velomark-x87.sf"
 unzip -p "$package" SAMPFUNCS/Velomark.sf >"$share/bin/Velomark.sf"
+# The players' tools as a player unzips them.
+unzip -q "$windows/VelomarkTools.zip" -d "$share/bin/tools"
 (
   cd "$share/bin"
-  sha256sum "${programs[@]}" VelomarkGccNames.sf Velomark-x87.sf
+  sha256sum "${programs[@]}" VelomarkGccNames.sf Velomark-x87.sf tools/*
   # The plug-in's sum is that of the member of the package: the guest checks its copy against it.
   echo "$(unzip -p "$package" SAMPFUNCS/Velomark.sf | sha256sum | cut -d' ' -f1)  Velomark.sf"
 ) >"$share/bin.sha256"
@@ -104,6 +113,19 @@ for case in "$share"/cases/*/; do
 done
 echo "x87 Velomark-x87.sf $x87_case" >>"$share/velomark/plays.txt"
 echo "gccnames VelomarkGccNames.sf $gcc_names_case" >>"$share/velomark/plays.txt"
+
+# The game folders for the tools: Velomark.zip unzipped as a player does, the settings file and
+# the plug-in read-only; one with the broken settings' problems. Checked natively here.
+for player in "game folder" "broken settings"; do
+  mkdir -p "$share/players/$player/game"
+  unzip -q "$package" -d "$share/players/$player/game"
+done
+cp "$share/cases/BrokenSettings/game/SAMPFUNCS/Velomark/Velomark.ini" \
+  "$share/players/broken settings/game/SAMPFUNCS/Velomark/"
+for player in "$share/players"/*/; do
+  chmod a-w "$player/game/SAMPFUNCS/Velomark.sf" "$player/game/SAMPFUNCS/Velomark/Velomark.ini"
+  check_natively "$player" "$native"
+done
 timed "cases made and played natively"
 
 guest_status=0
@@ -151,6 +173,26 @@ if ! check_windows_specials "$share/cases/RadarMovedToZero/win32.trace" \
   failures=$((failures + 1))
 fi
 
+# The tools: "Check settings.cmd" prints the native check's lines first (then the window's pause)
+# and exits as it does; the console tool previews the native preview's pixels.
+for player in "$share/players"/*/; do
+  player=${player%/}
+  check=$share/out/$(basename "$player").check
+  head -n "$(wc -l <"$player/native.check")" "$check.out" >"$check.lines" 2>/dev/null || true
+  if ! compare_windows_check "$player" "$check.lines" \
+    "$(cat "$check.status" 2>/dev/null || echo none)" "Check settings.cmd under wine32"; then
+    failures=$((failures + 1))
+  fi
+done
+if [ "$(cat "$share/out/preview.status" 2>/dev/null)" != 0 ]; then
+  echo "test_win32.sh: the tools' preview failed:" >&2
+  cat "$share/out/preview.out" "$share/out/preview.err" >&2 2>/dev/null || true
+  failures=$((failures + 1))
+elif ! compare_windows_preview "$share/out/game folder preview" "$share/players/game folder/game" \
+  "$native" "$work/native-preview" "velomark-sim.exe --preview under wine32"; then
+  failures=$((failures + 1))
+fi
+
 # The fault that must be noticed: the x87 plug-in plays to the end but draws differently.
 if ! completed "$x87_case" x87; then
   echo "test_win32.sh: $x87_case: the x87 plug-in's play did not complete" >&2
@@ -176,4 +218,6 @@ if [ "$failures" -ne 0 ]; then
 fi
 echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} scenarios gave the" \
   "native trace, queries included, ${#checked[@]} settings checks the native problems; the x87" \
-  "build drew differently and the build bound by GCC's names stopped ($((SECONDS - started)) s)"
+  "build drew differently and the build bound by GCC's names stopped; the players' tools from" \
+  "VelomarkTools.zip in a game folder under 'Игры и Café' gave the native check and preview" \
+  "($((SECONDS - started)) s)"

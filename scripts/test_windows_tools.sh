@@ -15,9 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/wine_env.sh
 . scripts/build_dirs.sh
+. scripts/windows_cases.sh
 
 native=$(realpath -m "${1:-build/test}")
-repo=$PWD
 work=$PWD/build/windows-tools
 require_wine64_build test_windows_tools.sh
 build_native "$native" velomark velomark-sim
@@ -102,15 +102,8 @@ for i in "${!games[@]}"; do
     fail "$shown: Preview HUD.cmd failed: $(cat "$out/windows.preview")"
     continue
   fi
-  screen=$(ls "$game/Velomark preview" | sed -n 's/^\([0-9]*x[0-9]*\) 01 .*/\1/p' |
-    grep -vxE '1920x1080|1366x768|1280x720|800x600' | head -1 || true)
-  mkdir -p "$out/native-game"
-  cp -R "$game/SAMPFUNCS" "$out/native-game/"
-  if ! "$native/sim/velomark-sim" --preview --game-dir "$out/native-game" \
-    --module "$native/velomark.so" ${screen:+--screen "$screen"} >"$out/native.preview" 2>&1; then
-    fail "$shown: the native preview failed: $(cat "$out/native.preview")"
-  elif ! "$repo/scripts/same_pixels.py" "$out/native-game/Velomark preview" \
-    "$game/Velomark preview" "native preview" "Preview HUD.cmd on $shown"; then
+  if ! compare_windows_preview "$game/Velomark preview" "$game" "$native" "$out/native-game" \
+    "Preview HUD.cmd on $shown"; then
     fail "$shown: the preview's snapshots differ from the native ones"
   fi
 done

@@ -1,11 +1,14 @@
 # Sourced by the scripts that play the simulator's scenarios under Windows (test_windows_sim.sh
-# under wine64, test_win32.sh in the 32-bit guest) and compare with the native run: the cases,
-# their native runs and the comparisons, so that every Windows run is held to the same things.
+# under wine64, test_win32.sh in the 32-bit guest) or run the players' tools there
+# (test_windows_tools.sh, test_win32.sh) and compare with the native run: the cases, their native
+# runs and the comparisons, so that every Windows run is held to the same things.
 #
 #   . scripts/windows_cases.sh
 #   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
+#   check_natively CASE NATIVE_BUILD
 #   compare_windows_check CASE OUTPUT STATUS LABEL
+#   compare_windows_preview SNAPSHOTS GAME NATIVE_BUILD WORK LABEL
 #   check_windows_specials RADAR_TRACE BROKEN_CHECK
 #   play_refused STATUS OUTPUT TRACE
 #
@@ -87,12 +90,17 @@ make_windows_cases() {
     elif [ -f "$case/scenario.json" ]; then
       stores_at_call_end <"$case/native.trace" >"$case/native-stores-at-call-end.trace"
     fi
-    local status=0
-    (cd "$case" && "$native/sim/velomark-sim" --check --game-dir game >native.check 2>&1) ||
-      status=$?
-    echo "$status" >"$case/native.check-status"
+    check_natively "$case" "$native"
   done
   [ "$failures" -eq 0 ]
+}
+
+# check_natively CASE NATIVE_BUILD: the settings of the case's game folder checked with the
+# native velomark-sim, its output in CASE/native.check, its exit status in CASE/native.check-status.
+check_natively() {
+  local status=0
+  (cd "$1" && "$2/sim/velomark-sim" --check --game-dir game >native.check 2>&1) || status=$?
+  echo "$status" >"$1/native.check-status"
 }
 
 # Under Windows the plug-in stores into the process's memory itself, and the host reports the
@@ -142,6 +150,26 @@ compare_windows_check() {
     [ "$native_status" != "$3" ]; then
     return 1
   fi
+}
+
+# compare_windows_preview SNAPSHOTS GAME NATIVE_BUILD WORK LABEL: the snapshots a Windows preview
+# of the game folder GAME wrote into the folder SNAPSHOTS must have the pixels of the native
+# preview, file for file. The native one is drawn in WORK, a copy of GAME's SAMPFUNCS folder, at
+# the same sizes: the common ones and the Windows screen's, the one size among the snapshots'
+# names that is not common.
+compare_windows_preview() {
+  local screen
+  screen=$(ls "$1" | sed -n 's/^\([0-9]*x[0-9]*\) 01 .*/\1/p' |
+    grep -vxE '1920x1080|1366x768|1280x720|800x600' | head -1 || true)
+  rm -rf "$4"
+  mkdir -p "$4"
+  cp -R "$2/SAMPFUNCS" "$4/"
+  if ! "$3/sim/velomark-sim" --preview --game-dir "$4" --module "$3/velomark.so" \
+    ${screen:+--screen "$screen"} >"$4/native.preview" 2>&1; then
+    echo "the native preview failed: $(cat "$4/native.preview")" >&2
+    return 1
+  fi
+  scripts/same_pixels.py "$4/Velomark preview" "$1" "native preview" "$5"
 }
 
 # check_windows_specials RADAR_TRACE BROKEN_CHECK: what the comparisons alone would not notice
