@@ -56,7 +56,7 @@ fi
 if [ ! -f "$prefix" ]; then
   started=$SECONDS
   echo "images.sh: making the wine prefix in a copy of the guest system (about 4 minutes)" >&2
-  rm -f "$images"/prefix-*
+  rm -rf "$images"/prefix-*   # a failed run may have left its share folder
   share=$images/prefix-share
   rm -rf "$share"
   mkdir -p "$share"
