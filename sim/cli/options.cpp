@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "sim/cli/sim_error.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 namespace {

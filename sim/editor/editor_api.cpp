@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/cli/sim_error.h"
 #include "sim/editor/web_files.h"
+#include "sim/play/sim_error.h"
 
 namespace {
 

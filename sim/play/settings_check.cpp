@@ -1,4 +1,4 @@
-#include "sim/cli/settings_check.h"
+#include "sim/play/settings_check.h"
 
 #include <algorithm>
 #include <cmath>
