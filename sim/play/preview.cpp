@@ -1,3 +1,7 @@
+// velomark-sim --preview (preview.h).
+//
+// Sections: the preview's timeline and its scenario at one size; the ledger of the files the
+// preview wrote (checksums, reading, saving, ownership); the main display's size; the preview.
 #include "sim/play/preview.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Reads a scenario (scenario.h) from its JSON text; every error names its place in the text.
+//
+// Sections: the game keys; reading one value (whole numbers, switches, floats, the screen);
+// reading the game changes and the steps; applying changes and the public readers.
 #include "sim/play/scenario.h"
 
 #include <cctype>
