@@ -1,4 +1,7 @@
 // The no-op host framework, tick, game memory and profile lookup.
+//
+// Sections: the record of calls; the profile lookup from the default settings; the framework's
+// members; the tick and game memory.
 #include <cstdio>
 #include <cstring>
 #include <iterator>

@@ -10,6 +10,10 @@
 // reference conversions (conversion_reference.h). The profile reader and the module's own
 // conversions also run in the fuzzer on every value, as they carry the coverage counters that
 // guide libFuzzer; the loaded module has none.
+//
+// Sections: the settings and their independent expectation; the small-buffer reads; the
+// module's answer checked (refused with one line, or started as the file asks); the fuzzer's
+// entry points.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

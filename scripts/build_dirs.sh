@@ -5,9 +5,13 @@
 #   configure_and_build DIR [CMAKE_OPTION...] [-- TARGET...]   all targets without "--"
 #   test_build DIR [CMAKE_OPTION...] [-- TARGET...]            the same, warnings as errors
 #   build_native DIR TARGET...       configured as scripts/test.sh does if it is not yet
+#   build_player                     a player's module and velomark-sim, in $player_build
 #   build_windows_x86_64 TARGET...   in $windows_x86_64, for wine64
+#   build_windows_i686 DIR [CMAKE_OPTION...] [-- TARGET...]   the shipped 32-bit Windows build
+#   build_linux_i686 DIR [CMAKE_OPTION...] [-- TARGET...]     32-bit x86 Linux, for qemu-i386
 
 windows_x86_64=$PWD/build/windows-x86_64
+player_build=$PWD/build/release
 
 configure_and_build() {
   local dir=$1
@@ -48,4 +52,24 @@ build_windows_x86_64() {
   test_build "$windows_x86_64" --no-warn-unused-cli \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
     -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -- "$@"
+}
+
+# What a player builds and runs (scripts/build_sim.sh, scripts/check_settings.sh,
+# scripts/demo.sh): optimised, no tests, warnings not errors. Prints only the build's errors.
+build_player() {
+  configure_and_build "$player_build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF \
+    -- velomark velomark-sim >/dev/null
+}
+
+build_windows_i686() {
+  local dir=$1
+  shift
+  test_build "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF "$@"
+}
+
+build_linux_i686() {
+  local dir=$1
+  shift
+  test_build "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-linux.cmake "$@"
 }

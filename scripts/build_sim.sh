@@ -7,7 +7,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install_deps.sh --player
 
-build=build/release
 . scripts/build_dirs.sh
-configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF \
-  -- velomark velomark-sim >/dev/null
+build_player

@@ -15,8 +15,7 @@ build=build/windows-i686
 . scripts/build_dirs.sh
 # The plug-in, the platform-ABI host (sim/SAMPFUNCS.dll) and the simulator; and the plug-in's
 # objects bound by GCC's names instead, which the check below must refuse.
-test_build "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=ON \
+build_windows_i686 "$build" -DVELOMARK_BUILD_SIM=ON \
   -- velomark velomark-sim velomark_platform_abi_host_dll velomark_gcc_names
 
 host=$build/sim/SAMPFUNCS.dll

@@ -9,12 +9,12 @@ set -euo pipefail
 game_dir=$(realpath "${1:-$(dirname "$0")/../assets}")
 cd "$(dirname "$0")/.."
 
-build=build/release
-sim=$build/sim/velomark-sim
+. scripts/build_dirs.sh
+sim=$player_build/sim/velomark-sim
 if [ ! -x "$sim" ]; then
   echo "check_settings.sh: velomark-sim is not built yet;" \
     "build it once with scripts/build_sim.sh" >&2
   exit 2
 fi
-cmake --build "$build" -j2 --target velomark velomark-sim >/dev/null
+build_player
 exec "$sim" --check --game-dir "$game_dir"

@@ -8,6 +8,5 @@ cd "$(dirname "$0")/.."
 build=build/linux-i686
 # No simulator: its renderer needs a 32-bit libpng, and the module's tests do without it.
 . scripts/build_dirs.sh
-test_build "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-linux.cmake \
-  -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
-ctest --test-dir "$build" --output-on-failure -j2 --no-tests=error
+build_linux_i686 "$build" -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
+scripts/run_ctest.sh "$build" --no-tests=error

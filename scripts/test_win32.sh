@@ -56,10 +56,8 @@ done
 build_native "$native" velomark velomark-sim velomark_sim_tests
 scripts/build_windows.sh
 # The toolchain's -msse2 -mfpmath=sse replaced: an i686 build without SSE.
-cmake -S . -B "$x87_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
-  -DVELOMARK_WERROR=ON -DCMAKE_CXX_FLAGS=-mfpmath=387 >/dev/null
-cmake --build "$x87_build" -j2 --target velomark
+build_windows_i686 "$x87_build" -DVELOMARK_BUILD_SIM=OFF -DCMAKE_CXX_FLAGS=-mfpmath=387 \
+  -- velomark
 timed "builds"
 
 disk=$(scripts/win32_guest/images.sh)

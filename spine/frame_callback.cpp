@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "core/host.h"
 #include "core/settings.h"
 #include "spine/plugin.h"
@@ -11,13 +9,10 @@
 
 namespace {
 
-// The word at byte offset 8 of the chat record; zero while the chat window is hidden.
+// The chat record's draw word (platform/host_framework.h); zero while the chat window is hidden.
 uint32_t ChatDrawWord() {
   const stChatInfo* chat = SF->getSAMP()->getChat();
-  if (chat == nullptr) return 0;
-  uint32_t word;
-  std::memcpy(&word, reinterpret_cast<const unsigned char*>(chat) + 8, sizeof word);
-  return word;
+  return chat == nullptr ? 0 : chat->drawWord;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // velomark-sim.exe is linked to load at 0x400000, the game's base, and cannot be moved from there
 // (cmake/windows.cmake), and this zero-filled section is placed at kGameImageStart, so its pages
 // hold the wanted level and the radar's four words. The simulated host puts the game's state
-// there and reports the plug-in's stores (sim/host/host_framework.cpp).
+// there and reports the plug-in's stores (sim/host/game_memory_windows.cpp).
 #include <cstdint>
 #include <iterator>
 

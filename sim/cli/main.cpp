@@ -1,5 +1,7 @@
 // velomark-sim: plays a scenario against the module in the simulated host and game, writing the
-// trace and the snapshots, or checks a settings file. See UsageText for the command line and scenario.h for the scenario.
+// trace and the snapshots, checks a settings file, previews a layout or serves the layout editor.
+// The command line only: it parses the options (options.h) and hands each mode its own request
+// (sim/play/, sim/editor/). See UsageText for the options and scenario.h for the scenario.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -7,12 +9,12 @@
 #include <vector>
 
 #include "sim/cli/options.h"
-#include "sim/cli/preview.h"
-#include "sim/cli/scenario.h"
-#include "sim/cli/scenario_runner.h"
-#include "sim/cli/settings_check.h"
-#include "sim/cli/sim_error.h"
 #include "sim/editor/run_editor.h"
+#include "sim/play/preview.h"
+#include "sim/play/scenario.h"
+#include "sim/play/scenario_runner.h"
+#include "sim/play/settings_check.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
@@ -66,17 +68,20 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (options.check) return CheckSettings(options);
     if (options.edit) {
-      return RunEditor(Utf8Of(options.gameDir).c_str(), Utf8Of(options.module).c_str(),
-                       options.port, options.openBrowser);
+      return RunEditor({options.gameDir, options.module, options.port, options.openBrowser});
     }
     if (options.preview) {
-      const std::vector<std::filesystem::path> snapshots = RunPreview(options);
+      const std::vector<std::filesystem::path> snapshots =
+          RunPreview({options.gameDir, options.module, options.screen});
       std::cout << "velomark-sim: " << snapshots.size() << " snapshots of the layout in "
                 << Utf8Of(options.gameDir / kPreviewFolder) << '\n';
       return kSuccess;
     }
     const Scenario scenario = LoadScenarioFile(options.scenario);
-    const std::vector<std::filesystem::path> snapshots = RunScenario(options, scenario);
+    const std::vector<std::filesystem::path> snapshots = RunScenario(
+        {options.gameDir, options.module, options.outDir, options.traceToStandardOutput,
+         options.traceFile, options.traceQueries},
+        scenario);
     Report(options.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
     return kSuccess;
   } catch (const SimError& error) {

@@ -1,25 +1,21 @@
+// The command line of velomark-sim, driven by one table of options (kOptions): parsing, which
+// run takes which option, and the usage text all read it, so an option is one line there.
+//
+// Sections: the values' parsers; the table; parsing; the usage text.
 #include "sim/cli/options.h"
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
 #include <string_view>
 
-#include "sim/cli/sim_error.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kValueOptions[] = {"--game-dir", "--scenario", "--trace", "--out",
-                                              "--module",   "--screen",   "--port"};
-constexpr int32_t kMaxScreenSide = 8192;
-
-bool TakesValue(std::string_view name) {
-  return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) !=
-         std::end(kValueOptions);
-}
+// ---- the values' parsers
 
 // Relative paths are taken from the starting folder, before the tool moves into the game folder.
 fs::path Resolved(const std::string& value) {
@@ -33,13 +29,14 @@ ScreenSize ParseScreen(const std::string& value) {
   auto [afterWidth, widthError] = std::from_chars(value.data(), end, size.width);
   if (widthError == std::errc() && afterWidth != end && *afterWidth == 'x') {
     auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, size.height);
-    if (heightError == std::errc() && afterHeight == end && size.width >= 1 &&
-        size.width <= kMaxScreenSide && size.height >= 1 && size.height <= kMaxScreenSide) {
+    if (heightError == std::errc() && afterHeight == end && IsScreenSide(size.width) &&
+        IsScreenSide(size.height)) {
       return size;
     }
   }
-  throw SimError("--screen takes WIDTHxHEIGHT, each 1 to 8192, as 1920x1080, not '" + value +
-                 "'");
+  std::string words = "--screen takes WIDTHxHEIGHT, each 1 to ";
+  words.append(std::to_string(kMaxScreenSide)).append(", as 1920x1080, not '");
+  throw SimError(words.append(value).append("'"));
 }
 
 uint16_t ParsePort(const std::string& value) {
@@ -53,38 +50,150 @@ uint16_t ParsePort(const std::string& value) {
   return port;
 }
 
-void Assign(Options& options, std::string_view name, const std::string& value) {
-  if (name == "--game-dir") {
-    options.gameDir = Resolved(value);
-  } else if (name == "--scenario") {
-    options.scenario = Resolved(value);
-  } else if (name == "--out") {
-    options.outDir = Resolved(value);
-  } else if (name == "--module") {
-    options.module = Resolved(value);
-  } else if (name == "--screen") {
-    options.screen = ParseScreen(value);
-  } else if (name == "--port") {
-    options.port = ParsePort(value);
-  } else {
-    options.traceToStandardOutput = value == "-";
-    options.traceFile.reset();
-    if (!options.traceToStandardOutput) options.traceFile = Resolved(value);
-  }
+void SetTrace(Options& options, const std::string& value) {
+  options.traceToStandardOutput = value == "-";
+  options.traceFile.reset();
+  if (!options.traceToStandardOutput) options.traceFile = Resolved(value);
 }
 
-// Throws unless every option given is one the mode takes.
-void RequireOnly(std::string_view mode, std::initializer_list<std::string_view> taken,
-                 const std::vector<std::string>& given) {
-  for (const std::string& name : given) {
-    if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
-    std::string list;
-    for (std::string_view option : taken) {
-      if (!list.empty()) list += option == *(taken.end() - 1) ? " and " : ", ";
-      list += option;
-    }
-    throw SimError(std::string(mode) + " takes only " + list + ", not " + name);
+std::string DefaultText(const fs::path& value, const char* whenEmpty) {
+  return value.empty() ? whenEmpty : Utf8Of(value);
+}
+
+// ---- the table
+
+// The runs of the tool, as bits: an option names the runs that take it. Asking for help is a
+// run of its own, which takes every option and ignores them.
+enum Run : unsigned { kPlay = 1, kPreview = 2, kCheck = 4, kEdit = 8, kEveryRun = 15, kHelp = 16 };
+
+struct OptionRow {
+  std::string_view name;
+  std::string_view value;  // the value's name in the usage text; empty for a switch
+  unsigned runs;           // the runs that take it
+  void (*apply)(Options&, const std::string& value);  // the value is empty for a switch
+  std::string_view help;
+  // Said after the help as "(default: ...)" when the default is fixed when the tool is built.
+  std::string (*shownDefault)(const OptionDefaults&) = nullptr;
+  unsigned selects = 0;         // the run a switch selects instead of playing a scenario
+  std::string_view alias = {};  // a second name
+};
+
+using V = const std::string&;
+
+const OptionRow kOptions[] = {
+    {"--game-dir", "DIR", kEveryRun, [](Options& o, V v) { o.gameDir = Resolved(v); },
+     "the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the textures; it becomes "
+     "the current folder before the plug-in loads",
+     [](const OptionDefaults& d) { return DefaultText(d.gameDir, "the current folder"); }},
+    {"--scenario", "FILE", kPlay, [](Options& o, V v) { o.scenario = Resolved(v); },
+     "the scenario to play",
+     [](const OptionDefaults& d) { return DefaultText(d.scenario, "none"); }},
+    {"--trace", "FILE|-", kPlay, SetTrace,
+     "write the trace to FILE, or to standard output for - (default: none)"},
+    {"--trace-queries", "", kPlay, [](Options& o, V) { o.traceQueries = true; },
+     "also trace each query of the plug-in (screen size, health, tick, ...) as a line \"Query "
+     "NAME\", in order among its effects"},
+    {"--out", "DIR", kPlay, [](Options& o, V v) { o.outDir = Resolved(v); },
+     "folder for the scenario's snapshots, created if missing (default: out)"},
+    {"--module", "FILE", kPlay | kPreview | kEdit, [](Options& o, V v) { o.module = Resolved(v); },
+     "the plug-in to load",
+     [](const OptionDefaults& d) {
+       return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
+     }},
+    {"--preview", "", kPreview, [](Options& o, V) { o.preview = true; },
+     "snapshots of the layout in every state worth seeing (money rising and falling, each "
+     "crosshair, reloading, wanted levels, under water, everything at once) at the --screen size "
+     "and at 1920x1080, 1366x768, 1280x720 and 800x600, written to the folder \"Velomark "
+     "preview\" in the game folder; it replaces only the files it wrote there itself and the "
+     "player has not changed since",
+     nullptr, kPreview},
+    {"--screen", "WxH", kPreview, [](Options& o, V v) { o.screen = ParseScreen(v); },
+     "the player's screen size for --preview (on Windows, by default the main display's); a "
+     "scenario gives its own screen size"},
+    {"--check", "", kCheck, [](Options& o, V) { o.check = true; },
+     "check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it and list every problem, "
+     "with its line; exits 0 and says \"settings OK\" when there is none, 1 otherwise",
+     nullptr, kCheck},
+    {"--edit", "", kEdit, [](Options& o, V) { o.edit = true; },
+     "edit DIR's settings in the browser: serves the layout editor on 127.0.0.1, opens it in the "
+     "default browser and prints its address; runs until interrupted (Ctrl+C)",
+     nullptr, kEdit},
+    {"--port", "N", kEdit, [](Options& o, V v) { o.port = ParsePort(v); },
+     "the editor's port (default: any free one)"},
+    {"--no-browser", "", kEdit, [](Options& o, V) { o.openBrowser = false; },
+     "only print the editor's address"},
+    {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,
+     "-h"},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
   }
+  return nullptr;
+}
+
+// ---- parsing
+
+// The row an argument names, and its value, taken from "--out=DIR" or the next argument.
+const OptionRow& Take(const std::vector<std::string>& arguments, size_t& at, std::string& value) {
+  const std::string& argument = arguments[at];
+  const size_t equals = argument.find('=');
+  const OptionRow* row = FindOption(std::string_view(argument).substr(0, equals));
+  if (row == nullptr || (row->value.empty() && equals != std::string::npos)) {
+    throw SimError("unknown argument '" + argument + "' (see --help)");
+  }
+  value.clear();
+  if (row->value.empty()) return *row;
+  if (equals != std::string::npos) {
+    value = argument.substr(equals + 1);
+  } else if (at + 1 < arguments.size()) {
+    value = arguments[++at];
+  } else {
+    throw SimError(std::string(row->name) + " needs a value (see --help)");
+  }
+  if (value.empty()) throw SimError(std::string(row->name) + " needs a non-empty value");
+  return *row;
+}
+
+// The options a run takes ("--a, --b and --c"), or the switches that select the runs that take
+// an option ("--a or --b").
+std::string Listed(unsigned runs, bool selecting, std::string_view lastJoin) {
+  std::vector<std::string_view> names;
+  for (const OptionRow& row : kOptions) {
+    const bool listed = selecting ? (row.selects & runs) != 0
+                                  : (row.runs & runs) != 0 && row.selects == 0;
+    if (listed) names.push_back(row.name);
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? lastJoin : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+// The run the options select; throws when two are selected or an option given is not the run's.
+unsigned RunOf(const std::vector<const OptionRow*>& given) {
+  const OptionRow* selecting = nullptr;
+  for (const OptionRow* row : given) {
+    if (row->selects == 0 || row == selecting) continue;
+    if (selecting != nullptr) {
+      throw SimError(std::string(selecting->name) + " and " + std::string(row->name) +
+                     " are two different runs: give one of them");
+    }
+    selecting = row;
+  }
+  const unsigned run = selecting != nullptr ? selecting->selects : kPlay;
+  for (const OptionRow* row : given) {
+    if ((row->runs & run) != 0) continue;
+    if (selecting != nullptr) {
+      throw SimError(std::string(selecting->name) + " takes only " +
+                     Listed(run, false, " and ") + ", not " + std::string(row->name));
+    }
+    throw SimError(std::string(row->name) + " goes with " + Listed(row->runs, true, " or "));
+  }
+  return run;
 }
 
 }  // namespace
@@ -95,125 +204,96 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
   options.scenario = defaults.scenario;
   options.outDir = Resolved("out");
 
-  std::vector<std::string> given;  // the value options given, by name
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--check" || argument == "--preview" || argument == "--edit") {
-      (argument == "--check" ? options.check
-                             : argument == "--preview" ? options.preview : options.edit) = true;
-      continue;
-    }
-    if (argument == "--no-browser") {
-      options.openBrowser = false;
-      given.push_back(argument);
-      continue;
-    }
-    if (argument == "--trace-queries") {
-      options.traceQueries = true;
-      given.push_back(argument);
-      continue;
-    }
-    // Both "--out DIR" and "--out=DIR".
-    const size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    if (!TakesValue(name)) {
-      throw SimError("unknown argument '" + argument + "' (see --help)");
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      throw SimError(name + " needs a value (see --help)");
-    }
-    if (value.empty()) throw SimError(name + " needs a non-empty value");
-    given.push_back(name);
-    Assign(options, name, value);
+  std::vector<const OptionRow*> given;
+  std::string value;
+  for (size_t at = 0; at < arguments.size(); ++at) {
+    const OptionRow& row = Take(arguments, at, value);
+    row.apply(options, value);
+    given.push_back(&row);
   }
   if (options.help) return options;
-  std::vector<std::string> modes;
-  if (options.check) modes.push_back("--check");
-  if (options.preview) modes.push_back("--preview");
-  if (options.edit) modes.push_back("--edit");
-  if (modes.size() > 1) {
-    throw SimError(modes[0] + " and " + modes[1] + " are two different runs: give one of them");
-  }
-  if (options.check) RequireOnly("--check", {"--game-dir"}, given);
-  if (options.edit) {
-    RequireOnly("--edit", {"--game-dir", "--module", "--port", "--no-browser"}, given);
-  }
-  for (const std::string& name : given) {
-    if (!options.edit && (name == "--port" || name == "--no-browser")) {
-      throw SimError(name + " goes with --edit");
-    }
-  }
-  if (options.preview) RequireOnly("--preview", {"--game-dir", "--module", "--screen"}, given);
-  if (!options.preview && options.screen) {
-    throw SimError("--screen is for --preview; a scenario gives its own screen size");
-  }
+  const unsigned run = RunOf(given);
   if (options.module.empty()) {
     options.module = defaults.module.empty() ? options.gameDir / "SAMPFUNCS" / "Velomark.sf"
                                              : defaults.module;
   }
-  if (!options.check && !options.preview && !options.edit && options.scenario.empty()) {
+  if (run == kPlay && options.scenario.empty()) {
     throw SimError("no scenario to play: give --scenario FILE, or --preview or --check "
                    "(see --help)");
   }
   return options;
 }
 
+// ---- the usage text
+
 namespace {
 
-std::string DefaultText(const fs::path& value, const char* whenEmpty) {
-  return value.empty() ? whenEmpty : Utf8Of(value);
+constexpr size_t kUsageWidth = 92;
+
+// Words after a first line's start, wrapped to kUsageWidth, later lines indented by indent.
+std::string Wrapped(std::string line, std::string_view words, size_t indent) {
+  std::string text;
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(at, end - at);
+    if (line.size() + 1 + word.size() > kUsageWidth && line.size() > indent) {
+      text += line + '\n';
+      line.assign(indent, ' ');
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+    line += word;
+    at = end + 1;
+  }
+  return text + line + '\n';
+}
+
+// One line per run: "velomark-sim --preview [--game-dir DIR] [--module FILE] ...".
+std::string Synopsis() {
+  std::string text;
+  for (unsigned run : {kPlay, kPreview, kCheck, kEdit}) {
+    std::string words;
+    for (const OptionRow& row : kOptions) {
+      if (row.selects == run) words.append(row.name).append(" ");
+    }
+    for (const OptionRow& row : kOptions) {
+      if ((row.runs & run) == 0 || row.selects != 0) continue;
+      // Appended piece by piece: GCC 12 warns falsely of an overlap in "[" + std::string.
+      words.append("[").append(row.name);
+      if (!row.value.empty()) words.append(" ").append(row.value);
+      words.append("] ");
+    }
+    text += Wrapped(text.empty() ? "Usage: velomark-sim" : "       velomark-sim",
+                    words, 20);
+  }
+  return text;
+}
+
+std::string OptionHelp(const OptionDefaults& defaults) {
+  std::string text;
+  for (const OptionRow& row : kOptions) {
+    std::string head("  ");
+    head.append(row.name);
+    if (!row.value.empty()) head.append(" ").append(row.value);
+    head.resize(std::max<size_t>(head.size() + 1, 19), ' ');
+    std::string help(row.help);
+    if (row.shownDefault) help.append(" (default: ").append(row.shownDefault(defaults)).append(")");
+    text += Wrapped(head, help, 19);
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string UsageText(const OptionDefaults& defaults) {
-  return "Usage: velomark-sim [--game-dir DIR] [--scenario FILE] [--trace FILE|-] [--out DIR]\n"
-         "                    [--module FILE] [--trace-queries]\n"
-         "       velomark-sim --preview [--game-dir DIR] [--screen WxH] [--module FILE]\n"
-         "       velomark-sim --check [--game-dir DIR]\n"
-         "       velomark-sim --edit [--game-dir DIR] [--port N] [--no-browser] [--module FILE]\n"
+  return Synopsis() +
          "\n"
          "Loads the Velomark plug-in into a simulated host and game, plays a scenario, records\n"
          "every call the plug-in makes (the trace) and writes what it drew as PNG snapshots.\n"
-         "\n"
-         "  --game-dir DIR   the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the\n"
-         "                   textures; it becomes the current folder before the plug-in loads\n"
-         "                   (default: " + DefaultText(defaults.gameDir, "the current folder") + ")\n"
-         "  --scenario FILE  the scenario to play (default: " +
-         DefaultText(defaults.scenario, "none") + ")\n"
-         "  --trace FILE|-   write the trace to FILE, or to standard output for - (default: none)\n"
-         "  --trace-queries  also trace each query of the plug-in (screen size, health, tick, ...)\n"
-         "                   as a line \"Query NAME\", in order among its effects\n"
-         "  --out DIR        folder for the scenario's snapshots, created if missing\n"
-         "                   (default: out)\n"
-         "  --module FILE    the plug-in to load (default: " +
-         DefaultText(defaults.module, "the game folder's SAMPFUNCS\\Velomark.sf") + ")\n"
-         "  --preview        snapshots of the layout in every state worth seeing (money rising\n"
-         "                   and falling, each crosshair, reloading, wanted levels, under water,\n"
-         "                   everything at once) at the --screen size and at 1920x1080,\n"
-         "                   1366x768, 1280x720 and 800x600, written to the folder \"Velomark\n"
-         "                   preview\" in the game folder; it replaces only the files it wrote\n"
-         "                   there itself and the player has not changed since\n"
-         "  --screen WxH     the player's screen size for --preview (on Windows, by default the\n"
-         "                   main display's)\n"
-         "  --check          check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it\n"
-         "                   and list every problem, with its line; exits 0 and says\n"
-         "                   \"settings OK\" when there is none, 1 otherwise\n"
-         "  --edit           edit DIR's settings in the browser: serves the layout editor on\n"
-         "                   127.0.0.1, opens it in the default browser and prints its\n"
-         "                   address; runs until interrupted (Ctrl+C)\n"
-         "  --port N         the editor's port (default: any free one)\n"
-         "  --no-browser     only print the editor's address\n"
-         "  --help           show this text\n"
+         "\n" +
+         OptionHelp(defaults) +
          "\n"
          "A scenario is a JSON object: \"screen\": [w, h] (default [640, 448]), \"tickStart\"\n"
          "(the millisecond tick at load, default 0), \"game\" (the game's state at load) and\n"

@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-// A screen size in pixels, each side 1 to 8192.
-struct ScreenSize {
-  int32_t width = 0;
-  int32_t height = 0;
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
+#include "sim/play/screen_size.h"
 
 struct Options {
   bool help = false;
   // Check the game folder's settings file instead of playing a scenario.
   bool check = false;
-  // Play the built-in preview at the player's screen size and the common ones (sim/cli/preview.h).
+  // Play the built-in preview at the player's screen size and the common ones (sim/play/preview.h).
   bool preview = false;
   std::optional<ScreenSize> screen;
   // Serve the layout editor for the game folder instead of playing a scenario.

@@ -8,20 +8,22 @@
 #include <utility>
 #include <vector>
 
-#include "sim/cli/sim_error.h"
 #include "sim/editor/web_files.h"
+#include "sim/play/screen_size.h"
+#include "sim/play/sim_error.h"
 
 namespace {
 
 using json = nlohmann::json;
 
 constexpr size_t kMaxValueLength = 1024;
-constexpr int64_t kMaxScreenSide = 4096;
 constexpr int64_t kMaxMoneyChange = 1'000'000'000;
 // Enough main-loop calls for the balance to reach any money from any other: each call moves it
 // by 1/150 of the distance and one unit more.
 constexpr int kSettleCalls = 4000;
 constexpr std::string_view kTokenPlaceholder = "@TOKEN@";
+// The page's screen size fields take what the command line and scenarios take.
+constexpr std::string_view kMaxScreenSidePlaceholder = "@MAX_SCREEN_SIDE@";
 
 // A request the editor refuses, with the words for the player.
 struct Refused {
@@ -40,6 +42,13 @@ bool SameText(std::string_view a, std::string_view b) {
     difference |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
   }
   return difference == 0;
+}
+
+void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
 }
 
 std::string LowerCase(std::string text) {
@@ -244,9 +253,8 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
     const WebFile* file = FindWebFile(path == "/" ? "/index.html" : path);
     if (file == nullptr) return ErrorResponse(404, "no such page: " + std::string(path));
     std::string body(file->contents);
-    if (const size_t at = body.find(kTokenPlaceholder); at != std::string::npos) {
-      body.replace(at, kTokenPlaceholder.size(), token_);
-    }
+    ReplaceAll(body, kTokenPlaceholder, token_);
+    ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
     return {200, std::string(file->contentType), std::move(body)};
   }
   if (!SameText(request.token, token_)) {

@@ -13,10 +13,10 @@
 
 #include "core/settings.h"
 #include "core/settings_table.h"
-#include "sim/cli/png_files.h"
-#include "sim/cli/scenario_runner.h"
-#include "sim/cli/sim_error.h"
-#include "sim/cli/snapshot_renderer.h"
+#include "sim/play/png_files.h"
+#include "sim/play/scenario_runner.h"
+#include "sim/play/sim_error.h"
+#include "sim/play/snapshot_renderer.h"
 #include "standard/standard_components.h"
 
 namespace {

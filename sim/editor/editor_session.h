@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/cli/scenario.h"
-#include "sim/cli/settings_check.h"
 #include "sim/editor/settings_document.h"
+#include "sim/play/scenario.h"
+#include "sim/play/settings_check.h"
 
 enum class SettingKind { kSwitch, kNumber, kColour };
 

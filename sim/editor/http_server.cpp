@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "sim/cli/sim_error.h"
+#include "sim/play/sim_error.h"
 
 namespace {
 

@@ -41,30 +41,30 @@ void OpenBrowser(const std::string& address) {
 #endif
 }
 
-int Serve(const char* gameDir, const char* modulePath, uint16_t listenPort, bool openBrowser) {
-  EditorSession session(PathFromUtf8(gameDir), PathFromUtf8(modulePath));
+int Serve(const EditorRequest& request) {
+  EditorSession session(request.gameDir, request.module);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
   ServeOnLoopback(
-      listenPort,
+      request.port,
       [&](uint16_t port) {
         api = std::make_unique<EditorApi>(session, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
         std::cout << "velomark-sim: editing " << Utf8Of(session.SettingsPath()) << '\n'
                   << "velomark-sim: the editor is at " << address
                   << " (press Ctrl+C here to stop it)" << std::endl;
-        if (openBrowser) OpenBrowser(address);
+        if (request.openBrowser) OpenBrowser(address);
       },
-      [&](const ApiRequest& request) { return api->Handle(request); });
+      [&](const ApiRequest& call) { return api->Handle(call); });
   std::cout << "velomark-sim: editor stopped" << std::endl;
   return 0;
 }
 
 }  // namespace
 
-int RunEditor(const char* gameDir, const char* modulePath, uint16_t port, bool openBrowser) {
+int RunEditor(const EditorRequest& request) {
   try {
-    return Serve(gameDir, modulePath, port, openBrowser);
+    return Serve(request);
   } catch (const std::exception& error) {
     std::cerr << "velomark-sim: " << error.what() << '\n';
   }

@@ -2,8 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
-// Serves the editor for the game folder's settings (paths in UTF-8), loading the module for
-// previews, until interrupted. Returns the exit status: 0 when stopped, 2 (after one line on
-// standard error) when the game folder, the module or the port is not usable.
-int RunEditor(const char* gameDir, const char* modulePath, uint16_t port, bool openBrowser);
+struct EditorRequest {
+  std::filesystem::path gameDir;  // absolute
+  std::filesystem::path module;   // absolute; loaded afresh for each preview
+  uint16_t port = 0;              // 0: any free one
+  bool openBrowser = true;        // else only print the editor's address
+};
+
+// Serves the editor for the game folder's settings until interrupted. Returns the exit status:
+// 0 when stopped, 2 (after one line on standard error) when the game folder, the module or the
+// port is not usable.
+int RunEditor(const EditorRequest& request);

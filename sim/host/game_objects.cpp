@@ -1,5 +1,11 @@
 #include "sim/host/game_objects.h"
 
+#include <cinttypes>
+#include <cstdint>
+#include <string_view>
+
+#include "sim/host/host_data.h"
+
 namespace {
 
 template <typename T>
@@ -11,25 +17,25 @@ T Answer(std::string_view name, T value) {
 }  // namespace
 
 void AddGameObjectCalls(HostCalls& calls) {
-  calls.weaponType = [] { return Answer("weaponType", SimState().weaponType); };
-  calls.weaponState = [] { return Answer("weaponState", SimState().weaponState); };
-  calls.weaponClipAmmo = [] { return Answer("weaponClipAmmo", SimState().clip); };
-  calls.weaponTotalAmmo = [] { return Answer("weaponTotalAmmo", SimState().total); };
+  calls.weaponType = [] { return Answer("weaponType", Data().state.weaponType); };
+  calls.weaponState = [] { return Answer("weaponState", Data().state.weaponState); };
+  calls.weaponClipAmmo = [] { return Answer("weaponClipAmmo", Data().state.clip); };
+  calls.weaponTotalAmmo = [] { return Answer("weaponTotalAmmo", Data().state.total); };
 
-  calls.pedHealth = [] { return Answer("pedHealth", SimState().health); };
-  calls.pedArmor = [] { return Answer("pedArmor", SimState().armor); };
-  calls.pedOxygen = [] { return Answer("pedOxygen", SimState().oxygen); };
+  calls.pedHealth = [] { return Answer("pedHealth", Data().state.health); };
+  calls.pedArmor = [] { return Answer("pedArmor", Data().state.armor); };
+  calls.pedOxygen = [] { return Answer("pedOxygen", Data().state.oxygen); };
   // Whether the character holds a weapon object in the slot.
-  calls.pedWeaponInSlot = [](int32_t) { return Answer("pedWeaponInSlot", SimState().weapon); };
-  calls.pedWeaponSlot = [] { return Answer("pedWeaponSlot", SimState().weaponSlot); };
-  calls.pedOxygenActive = [] { return Answer("pedOxygenActive", SimState().oxygenActive); };
+  calls.pedWeaponInSlot = [](int32_t) { return Answer("pedWeaponInSlot", Data().state.weapon); };
+  calls.pedWeaponSlot = [] { return Answer("pedWeaponSlot", Data().state.weaponSlot); };
+  calls.pedOxygenActive = [] { return Answer("pedOxygenActive", Data().state.oxygenActive); };
 
-  calls.playerMoney = [] { return Answer("playerMoney", SimState().money); };
+  calls.playerMoney = [] { return Answer("playerMoney", Data().state.money); };
   calls.displaySetComponent = [](int32_t component, bool shown) {
-    ReportDisplayComponent(component, shown);
+    Trace("displaySetComponent %" PRId32 " %s", component, shown ? "true" : "false");
   };
 
   calls.gamePlayerInfo = [] { ReportQuery("gamePlayerInfo"); };
   calls.gameDisplay = [] { ReportQuery("gameDisplay"); };
-  calls.gameSystemState = [] { return Answer("gameSystemState", SimState().systemState); };
+  calls.gameSystemState = [] { return Answer("gameSystemState", Data().state.systemState); };
 }

@@ -1,3 +1,8 @@
+// The PNG files of the native build, with libpng (png_io.h); png_io_stb.cpp is the Windows
+// build's.
+//
+// Sections: libpng's errors and warnings; the read and write structures, freed however a call
+// ends; reading the layout and the rows; encoding to bytes; the public functions.
 #include "sim/render/png_io.h"
 
 #include <png.h>

@@ -6,6 +6,9 @@
 // damaged ancillary one is dropped with a warning), so the chunks are walked and checked here
 // first; and it scales 16-bit samples by dropping the low byte, where libpng rounds, so 16-bit
 // images are read at 16 bits and scaled here as libpng does.
+//
+// Sections: the chunk walk that refuses what libpng refuses; decoding, 16-bit samples scaled as
+// libpng scales them; encoding to bytes; the public functions.
 #include <stb_image.h>
 #include <stb_image_write.h>
 

@@ -1,30 +1,64 @@
 cmake_minimum_required(VERSION 3.20)
-# Fails, naming each offending line, when a file of the module includes a file of a layer above
-# its own. The layers, bottom up: platform/, core/, then standard/ and widgets/ side by side
+# Fails, naming each offending line, when a file includes a file of a layer above its own.
+#
+# The module's layers, bottom up: platform/, core/, then standard/ and widgets/ side by side
 # (neither includes the other), then spine/ at the top. Among the widgets a file includes only
 # its own header: what two widgets share lives in core/.
+#
+# The simulator's layers, bottom up: sim/render/, sim/host/, sim/play/, sim/editor/, sim/cli/;
+# sim/utf8_path.h (the folder sim/ itself) lies below them all. The simulator loads the module
+# as a plug-in and reads only its pieces below the widgets: the host knows the host framework's
+# and the game's shapes (platform/), what plays and checks a layout also the settings
+# (core/, standard/).
 #   cmake -DROOT=<source tree> -P check.cmake
 set(may_include_platform platform)
 set(may_include_core core platform)
 set(may_include_standard standard core platform)
 set(may_include_widgets widgets core platform)
 set(may_include_spine spine widgets standard core platform)
+set(module_layers platform core standard widgets spine)
+
+set(may_include_sim sim)
+set(may_include_sim_render sim/render sim)
+set(may_include_sim_host sim/host sim/render sim platform)
+set(may_include_sim_play sim/play sim/host sim/render sim standard core platform)
+set(may_include_sim_editor sim/editor ${may_include_sim_play})
+set(may_include_sim_cli sim/cli ${may_include_sim_editor})
+set(sim_layers sim sim/render sim/host sim/play sim/editor sim/cli)
+
+# The layer an included path belongs to: its first folder, or for the simulator its first two
+# ("sim/play"), or "sim" for a file directly in sim/.
+function(layer_of included result)
+  string(REGEX MATCH "^[^/]*/" folder "${included}")
+  if(folder STREQUAL "sim/")
+    string(REGEX MATCH "^sim/[^/]*/" folder "${included}")
+    if(NOT folder)
+      set(folder "sim/")
+    endif()
+  endif()
+  string(REGEX REPLACE "/$" "" folder "${folder}")
+  set(${result} "${folder}" PARENT_SCOPE)
+endfunction()
 
 set(violations 0)
 set(checked 0)
-foreach(layer platform core standard widgets spine)
-  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+foreach(layer IN LISTS module_layers sim_layers)
+  string(REPLACE "/" "_" rules may_include_${layer})
+  if(layer STREQUAL "sim")  # only the files directly in sim/: its folders are layers of their own
+    file(GLOB files RELATIVE ${ROOT} ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp)
+  else()
+    file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  endif()
   list(LENGTH files count)
   math(EXPR checked "${checked} + ${count}")
   foreach(file IN LISTS files)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
-      string(REGEX MATCH "^[^/]*/" folder "${included}")
-      string(REGEX REPLACE "/$" "" folder "${folder}")
+      layer_of("${included}" folder)
       get_filename_component(stem ${file} NAME_WE)
-      if(NOT folder IN_LIST may_include_${layer})
-        string(REPLACE ";" "/, " allowed "${may_include_${layer}}/")
+      if(NOT folder IN_LIST ${rules})
+        string(REPLACE ";" "/, " allowed "${${rules}}/")
         message("${file} includes ${included}: ${layer}/ may include only ${allowed}")
         math(EXPR violations "${violations} + 1")
       elseif(layer STREQUAL "widgets" AND folder STREQUAL "widgets"
@@ -38,9 +72,10 @@ foreach(layer platform core standard widgets spine)
 endforeach()
 
 if(checked EQUAL 0)
-  message(FATAL_ERROR "no module files under ${ROOT}")
+  message(FATAL_ERROR "no module or simulator files under ${ROOT}")
 endif()
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) against the direction of the layers")
 endif()
-message("${checked} files: includes run one way, spine -> widgets, standard -> core -> platform")
+message("${checked} files: includes run one way, spine -> widgets, standard -> core -> platform; "
+        "sim/cli -> sim/editor -> sim/play -> sim/host -> sim/render -> sim")

@@ -232,6 +232,9 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
       {"a preview of a huge screen",
        Post("/api/preview", R"({"values": {}, "screen": [100000, 100000]})"), 400,
        "screen width"},
+      {"a screen one pixel taller than the largest side",
+       Post("/api/preview", R"({"values": {}, "screen": [640, 8193]})"), 400,
+       "screen height"},
       {"a preview with an unknown game key",
        Post("/api/preview", R"({"values": {}, "game": {"helth": 3}})"), 400, "helth"},
   };
@@ -281,6 +284,18 @@ TEST_F(EditorServerTest, PreviewShowsTheWidgetsTheModuleDrew) {
   EXPECT_THAT(noStars.text, Not(HasSubstr("\"name\":\"Star\"")));
   EXPECT_THAT(noStars.text, HasSubstr("\"name\":\"Ammo\""));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
+// One largest screen side for the whole tool: the editor previews the side that --screen and
+// scenarios take (8192), and its page's size fields are filled in with it.
+TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
+  const Answer wide = Send(Post("/api/preview", R"({"values": {}, "screen": [8192, 16]})"));
+  ASSERT_EQ(wide.status, 200) << wide.text.substr(0, 400);
+  EXPECT_THAT(wide.text, HasSubstr("\"width\":8192"));
+  const Answer page = Send(Get("/"));
+  EXPECT_THAT(page.text,
+              HasSubstr(R"(id="screen-width" type="number" min="1" max="8192")"));
+  EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
 class EditorOptionsTest : public SimToolTest {};

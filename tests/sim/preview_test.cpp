@@ -141,7 +141,7 @@ TEST_F(PreviewTest, TakesOnlyItsOwnOptions) {
       {{"--preview", "--scenario", "scenario.json"}, "--preview takes only"},
       {{"--preview", "--out", "out"}, "--preview takes only"},
       {{"--preview", "--check"}, "two different runs"},
-      {{"--scenario", "scenario.json", "--screen", "800x600"}, "--screen is for --preview"},
+      {{"--scenario", "scenario.json", "--screen", "800x600"}, "--screen goes with --preview"},
       {{"--preview", "--screen", "800"}, "WIDTHxHEIGHT"},
       {{"--preview", "--screen", "0x600"}, "WIDTHxHEIGHT"},
       {{"--preview", "--screen", "8193x600"}, "WIDTHxHEIGHT"},

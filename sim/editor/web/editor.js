@@ -408,7 +408,8 @@ function nudge(event, section) {
 // ---- screen and backdrop
 
 function setScreen(width, height) {
-  state.screen = [Math.min(4096, Math.max(1, width | 0)), Math.min(4096, Math.max(1, height | 0))];
+  const largest = Number($('#screen-width').max);  // the server's limit, filled into the page
+  state.screen = [Math.min(largest, Math.max(1, width | 0)), Math.min(largest, Math.max(1, height | 0))];
   $('#screen-width').value = state.screen[0];
   $('#screen-height').value = state.screen[1];
   layoutStage();

@@ -10,9 +10,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
-#include "sim/cli/options.h"
+#include "sim/play/screen_size.h"
 
 inline constexpr const char* kPreviewFolder = "Velomark preview";
 inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
@@ -20,6 +21,12 @@ inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 // The sizes previewed: the player's screen first, when known, then the common ones.
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen);
 
+struct PreviewRequest {
+  std::filesystem::path gameDir;  // absolute
+  std::filesystem::path module;   // absolute
+  std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
+};
+
 // Plays the preview; the snapshots written, in order. Throws SimError naming the file or folder
-// in the way, or from the runs (sim/cli/scenario_runner.h).
-std::vector<std::filesystem::path> RunPreview(const Options& options);
+// in the way, or from the runs (sim/play/scenario_runner.h).
+std::vector<std::filesystem::path> RunPreview(const PreviewRequest& request);

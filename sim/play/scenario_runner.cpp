@@ -1,18 +1,18 @@
-#include "sim/cli/scenario_runner.h"
+#include "sim/play/scenario_runner.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "sim/cli/observer_pair.h"
-#include "sim/cli/png_files.h"
-#include "sim/cli/run_outputs.h"
-#include "sim/cli/sim_error.h"
-#include "sim/cli/snapshot_renderer.h"
-#include "sim/cli/trace_writer.h"
 #include "sim/host/host.h"
 #include "sim/host/module_loader.h"
+#include "sim/play/observer_pair.h"
+#include "sim/play/png_files.h"
+#include "sim/play/run_outputs.h"
+#include "sim/play/sim_error.h"
+#include "sim/play/snapshot_renderer.h"
+#include "sim/play/trace_writer.h"
 #include "sim/utf8_path.h"
 
 namespace {
@@ -74,18 +74,18 @@ void PlayScenario(const fs::path& modulePath, const Scenario& scenario, HostObse
   }
 }
 
-std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenario) {
-  CheckGameFolder(options.gameDir);
-  CheckModuleFile(options.module);
-  RunOutputs outputs(options.traceFile, options.traceToStandardOutput, options.outDir,
+std::vector<fs::path> RunScenario(const ScenarioRequest& request, const Scenario& scenario) {
+  CheckGameFolder(request.gameDir);
+  CheckModuleFile(request.module);
+  RunOutputs outputs(request.traceFile, request.traceToStandardOutput, request.outDir,
                      scenario.TakesSnapshots());
   outputs.Prepare();
 
   // The module reads SAMPFUNCS\Velomark\Velomark.ini and its textures from the current folder.
   std::error_code error;
-  fs::current_path(options.gameDir, error);
+  fs::current_path(request.gameDir, error);
   if (error) {
-    throw SimError(Utf8Of(options.gameDir) + ": cannot enter the game folder: " + error.message());
+    throw SimError(Utf8Of(request.gameDir) + ": cannot enter the game folder: " + error.message());
   }
 
   SnapshotRenderer renderer;
@@ -93,12 +93,12 @@ std::vector<fs::path> RunScenario(const Options& options, const Scenario& scenar
   std::optional<ObserverPair> traceAndRenderer;
   HostObserver* observer = &renderer;
   if (std::ostream* trace = outputs.TraceStream()) {
-    traceWriter.emplace(*trace, options.traceQueries);
+    traceWriter.emplace(*trace, request.traceQueries);
     traceAndRenderer.emplace(*traceWriter, renderer);
     observer = &*traceAndRenderer;
   }
 
-  PlayScenario(options.module, scenario, *observer, DecodeTexture,
+  PlayScenario(request.module, scenario, *observer, DecodeTexture,
                [&](const ScenarioStep& step) {
                  if (!step.snapshot.empty()) {
                    outputs.SaveSnapshot(step.snapshot, renderer.Render());

@@ -1,4 +1,9 @@
-#include "sim/cli/settings_check.h"
+// velomark-sim --check (settings_check.h): the settings file read through the module's own
+// settings table and readers, every problem collected with its line.
+//
+// Sections: the Checker (the table's visitor, the unread lines, reading a value with its line,
+// the problems' wording, the known sections and keys); finding the file; the check itself.
+#include "sim/play/settings_check.h"
 
 #include <algorithm>
 #include <cmath>

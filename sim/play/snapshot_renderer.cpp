@@ -1,4 +1,4 @@
-#include "sim/cli/snapshot_renderer.h"
+#include "sim/play/snapshot_renderer.h"
 
 #include "sim/render/compositor.h"
 

@@ -1,4 +1,8 @@
-#include "sim/cli/preview.h"
+// velomark-sim --preview (preview.h).
+//
+// Sections: the preview's timeline and its scenario at one size; the ledger of the files the
+// preview wrote (checksums, reading, saving, ownership); the main display's size; the preview.
+#include "sim/play/preview.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -9,9 +13,9 @@
 #include <string>
 #include <system_error>
 
-#include "sim/cli/scenario.h"
-#include "sim/cli/scenario_runner.h"
-#include "sim/cli/sim_error.h"
+#include "sim/play/scenario.h"
+#include "sim/play/scenario_runner.h"
+#include "sim/play/sim_error.h"
 #include "sim/render/file_bytes.h"
 #include "sim/utf8_path.h"
 
@@ -196,9 +200,7 @@ class Ledger {
 // The main display's size in pixels (the program is DPI-aware by its manifest, so no scaling).
 std::optional<ScreenSize> MainDisplaySize() {
   const ScreenSize size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (size.width < 1 || size.width > 8192 || size.height < 1 || size.height > 8192) {
-    return std::nullopt;
-  }
+  if (!IsScreenSide(size.width) || !IsScreenSide(size.height)) return std::nullopt;
   return size;
 }
 #else
@@ -216,11 +218,11 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
   return sizes;
 }
 
-std::vector<fs::path> RunPreview(const Options& options) {
-  const fs::path folder = options.gameDir / kPreviewFolder;
+std::vector<fs::path> RunPreview(const PreviewRequest& request) {
+  const fs::path folder = request.gameDir / kPreviewFolder;
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;
-  for (const ScreenSize& size : PreviewSizes(options.screen ? options.screen : MainDisplaySize())) {
+  for (const ScreenSize& size : PreviewSizes(request.screen ? request.screen : MainDisplaySize())) {
     runs.emplace_back(size, PreviewScenario(size));
     for (const ScenarioStep& step : runs.back().second.steps) {
       if (!step.snapshot.empty()) names.push_back(step.snapshot);
@@ -246,10 +248,10 @@ std::vector<fs::path> RunPreview(const Options& options) {
                         : ""));
   }
 
-  Options run = options;
+  ScenarioRequest run;
+  run.gameDir = request.gameDir;
+  run.module = request.module;
   run.outDir = folder;
-  run.traceFile.reset();
-  run.traceToStandardOutput = false;
   std::vector<fs::path> written;
   for (const auto& [size, scenario] : runs) {
     std::vector<fs::path> snapshots;

@@ -1,4 +1,8 @@
-#include "sim/cli/scenario.h"
+// Reads a scenario (scenario.h) from its JSON text; every error names its place in the text.
+//
+// Sections: the game keys; reading one value (whole numbers, switches, floats, the screen);
+// reading the game changes and the steps; applying changes and the public readers.
+#include "sim/play/scenario.h"
 
 #include <cctype>
 #include <cfloat>
@@ -12,7 +16,8 @@
 #include <sstream>
 #include <type_traits>
 
-#include "sim/cli/sim_error.h"
+#include "sim/play/screen_size.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 namespace {
@@ -51,9 +56,6 @@ constexpr GameKey kGameKeys[] = {
     {"total", &GameState::total},
 };
 constexpr std::string_view kScreenKey = "screen";
-
-// Larger screens would make snapshots of hundreds of megabytes.
-constexpr int64_t kMaxScreenSide = 8192;
 
 [[noreturn]] void Fail(const std::string& message) { throw SimError(message); }
 
@@ -147,7 +149,7 @@ T ReadFieldValue(const json& value, const std::string& path) {
 void ReadScreen(const json& value, const std::string& path, std::vector<GameChange>& changes) {
   const auto side = [&](size_t index) -> std::optional<int32_t> {
     const std::optional<int64_t> number = WholeNumber(value[index]);
-    if (!number || *number < 1 || *number > kMaxScreenSide) return std::nullopt;
+    if (!number || !IsScreenSide(*number)) return std::nullopt;
     return static_cast<int32_t>(*number);
   };
   std::optional<int32_t> width;

@@ -1,4 +1,4 @@
-#include "sim/cli/png_files.h"
+#include "sim/play/png_files.h"
 
 #include <iostream>
 #include <set>

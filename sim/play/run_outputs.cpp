@@ -1,11 +1,11 @@
-#include "sim/cli/run_outputs.h"
+#include "sim/play/run_outputs.h"
 
 #include <algorithm>
 #include <iostream>
 #include <system_error>
 
-#include "sim/cli/png_files.h"
-#include "sim/cli/sim_error.h"
+#include "sim/play/png_files.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;

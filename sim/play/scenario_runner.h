@@ -1,0 +1,38 @@
+// Plays a scenario: the game folder becomes the current folder, the module is loaded there and
+// started as a host starts a plug-in, and the steps drive it while its effects are traced and
+// its frames recorded.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/host/host.h"
+#include "sim/play/scenario.h"
+
+// What a scenario run reads and writes. Every path is absolute.
+struct ScenarioRequest {
+  std::filesystem::path gameDir;
+  std::filesystem::path module;
+  std::filesystem::path outDir;  // the snapshots' folder
+  // No trace at all when traceToStandardOutput is false and traceFile is empty.
+  bool traceToStandardOutput = false;
+  std::optional<std::filesystem::path> traceFile;
+  // Also a line "Query <name>" in the trace for each query of the module, in order among the
+  // effects.
+  bool traceQueries = false;
+};
+
+// The snapshots written, in order. Throws SimError, leaving no output behind, when the game
+// folder, the module or an output is not usable.
+std::vector<std::filesystem::path> RunScenario(const ScenarioRequest& request,
+                                               const Scenario& scenario);
+
+// Loads the module from the current folder with the scenario's starting state and plays its
+// steps, calling afterStep after each; the host reports to observer and decodes textures with
+// decoder. The host is reset before and after. Throws SimError when the module cannot be loaded.
+void PlayScenario(const std::filesystem::path& modulePath, const Scenario& scenario,
+                  HostObserver& observer, host::TextureDecoder decoder,
+                  const std::function<void(const ScenarioStep&)>& afterStep);

@@ -1,0 +1,6 @@
+// The simulator's library taking the command line's options: the folder cycle the include
+// check must name (cli/ includes play/, so play/ must not include cli/).
+#pragma once
+
+#include "sim/host/host.h"
+#include "sim/cli/options.h"
