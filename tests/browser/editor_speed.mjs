@@ -50,6 +50,20 @@ function timeOneEdit(value) {
   });
 }
 
+// The same preview asked for by fetch alone, to its JSON parsed: the server's and the
+// transport's share of an edit, without the page's decoding and drawing.
+function timeRequests(count) {
+  return (async () => {
+    const times = [];
+    for (let i = 0; i < count; ++i) {
+      const start = performance.now();
+      await api('/api/preview', previewBody());
+      times.push(performance.now() - start);
+    }
+    return times;
+  })();
+}
+
 async function editTimes(page, screen) {
   await page.selectOption('#screen-preset', screen.join('x'));
   await settled(page);
@@ -85,6 +99,7 @@ async function main() {
       await settled(page);
       for (const screen of SCREENS) {
         figure('edit to frame at ' + screen.join(' x '), await editTimes(page, screen));
+        figure('  of which the request alone', await page.evaluate(timeRequests, EDITS));
       }
       figure('page load to first preview', loads);
     });
