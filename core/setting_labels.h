@@ -3,7 +3,6 @@
 // The module itself never reads this table; the tools that show settings to players do.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 struct SettingLabel {
