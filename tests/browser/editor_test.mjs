@@ -225,15 +225,16 @@ async function drive(context, address, game, ini, original) {
     const page = context.pages()[0] || await context.newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(String(error)));
-    // No failed request but the refused saves this test asks for (a missing /favicon.ico
-    // would show here).
+    // No failed request but the refused ones this test asks the editor for (a missing
+    // /favicon.ico would show here).
+    const refusedOnPurpose = (url) => /\/api\/(save|preview)$/.test(url || '');
     page.on('console', (message) => {
-      if (message.type() === 'error' && !/status of (409|422)/.test(message.text())) {
+      if (message.type() === 'error' && !refusedOnPurpose(message.location().url)) {
         pageErrors.push(message.text());
       }
     });
     page.on('response', (response) => {
-      if (response.status() >= 400 && !response.url().endsWith('/api/save')) {
+      if (response.status() >= 400 && !refusedOnPurpose(response.url())) {
         pageErrors.push(response.status() + ' ' + response.url());
       }
     });
@@ -262,6 +263,13 @@ async function drive(context, address, game, ini, original) {
     await page.locator('#undo').click();
     assert.equal((await status(page)).unsaved, false);
     await settled(page);
+    // A preview the editor refuses says why until one is drawn again.
+    await page.locator('#money-change').fill('2000000000');
+    await settled(page);
+    assert.match((await status(page)).text, /moneyChange must be/);
+    await page.locator('#money-change').fill('300');
+    await settled(page);
+    assert.equal((await status(page)).text, '');
 
     // Drag the radar bar right and up; its fX and fY follow in canvas units.
     const fX = page.locator('#setting-RadarBar-fX');

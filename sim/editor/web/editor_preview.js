@@ -33,19 +33,28 @@ function schedulePreview() {
     previewInFlight = false;
     if (previewPending) schedulePreview();
     if (answer.status !== 200) {
-      setStatus(answer.error, true);
+      showPreviewTrouble(answer.error);
       return undefined;
     }
+    showPreviewTrouble('');
     return showPreview(answer, number);
   }).catch((error) => {
     previewInFlight = false;
-    setStatus('the editor does not answer: ' + error, true);
+    showPreviewTrouble('the editor does not answer: ' + error);
   }).finally(() => { previewDone = Math.max(previewDone, number); });
 }
 
 // Whether every preview asked for has been answered and shown (or dropped as stale).
 function previewIdle() {
   return !previewInFlight && !previewPending && previewDone === previewSent;
+}
+
+// A failed preview says why in the status line until a preview succeeds again.
+let previewTrouble = '';
+function showPreviewTrouble(words) {
+  if (words) setStatus(words, true);
+  else if (previewTrouble && $('#status').textContent === previewTrouble) setStatus('');
+  previewTrouble = words;
 }
 
 function bytesOf(base64) {
