@@ -6,9 +6,10 @@
 // broken number and a file changed on disk.
 //
 // Usage: node editor_test.mjs --sim velomark-sim --assets DIR --out DIR [--docs FILE]
-// Screenshots of the page are left in the --out folder; with --docs, the one of the saved layout
-// is also written to FILE (docs/editor.png is made so). The game folder is a fresh one under
-// the temporary folder, "Games/My game", so that the page shows no build folder's path.
+// Screenshots of the page are left in the --out folder; with --docs, the one of the bundled
+// layout with a widget selected is also written to FILE (docs/editor.png is made so). The game
+// folder is a fresh one under the temporary folder, "Games/My game", so that the page shows no
+// build folder's path.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -248,6 +249,8 @@ async function drive(context, address, game, ini, original) {
 
     await checkWords(page);
     await checkNothingCoversTheHud(page);
+    await page.screenshot({path: path.join(out, 'editor-selected.png')});
+    if (docs) fs.copyFileSync(path.join(out, 'editor-selected.png'), docs);
     await checkNudgeUndoRedo(page);
     await checkSnap(page);
     await checkPickInOverlap(page);
@@ -332,7 +335,6 @@ async function drive(context, address, game, ini, original) {
     await page.locator('#save').click();
     await page.waitForFunction(() => /^saved /.test(document.querySelector('#status').textContent));
     await page.screenshot({path: path.join(out, 'editor.png')});
-    if (docs) fs.copyFileSync(path.join(out, 'editor.png'), docs);
     const saved = fs.readFileSync(ini, 'utf8');
     assert.equal(fs.readFileSync(ini + '.bak', 'utf8'), original);
     assert.ok(!/[^\r]\n/.test(saved), 'a line lost its CR LF ending');
