@@ -6,7 +6,9 @@
 # call. Goals: a frame within 1.5 times its floor; no allocation in a frame or a main-loop call.
 # Then one edit round trip of the layout editor (velomark-sim --edit) without the browser: a
 # changed value in, the module reloaded over it, the frame composited and encoded as PNG; goal:
-# under 30 ms at 1920 × 1080.
+# under 30 ms at 1920 × 1080. Last, the editor's page in headless Chromium (tests/browser): input
+# event to new frame at 1920 × 1080 and 3840 × 2160, and page load to first preview; goals:
+# median 16 ms (p90 25 ms), median 50 ms, and 500 ms. Figures, not a timed test.
 #
 # Usage: scripts/bench.sh [build folder, default build/bench] [extra Google Benchmark options]
 set -euo pipefail
@@ -18,7 +20,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
 . scripts/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON \
-  -- velomark_host_bench velomark_floor_test velomark_editor_bench
+  -- velomark_host_bench velomark_floor_test velomark_editor_bench velomark-sim
 
 echo "=== the floors make the module's host calls"
 ctest --test-dir "$build" -R '^Floor(DrawCall)?Test\.' --output-on-failure
@@ -42,3 +44,11 @@ echo "=== the layout editor: one edit round trip at 1920 x 1080 (goal: under 30 
   --benchmark_min_time=0.2 \
   --benchmark_report_aggregates_only=true \
   --benchmark_color=false
+
+echo "=== the layout editor in the browser (goals: 1920 x 1080 median 16 ms, p90 25 ms;"
+echo "    3840 x 2160 median 50 ms; page load to first preview 500 ms)"
+if [ -d "$root/tests/browser/node_modules/playwright-core" ] && [ -x /usr/bin/chromium ]; then
+  node "$root/tests/browser/editor_speed.mjs" --sim "$build/sim/velomark-sim" --assets "$root/assets"
+else
+  echo "skipped: needs /usr/bin/chromium and tests/browser/node_modules (scripts/install_deps.sh)"
+fi

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/editor/editor_words.h"
 #include "sim/editor/web_files.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
@@ -91,36 +92,6 @@ const char* KindName(SettingKind kind) {
     case SettingKind::kColour: return "colour";
   }
   return "";
-}
-
-// The comment lines (";" or "#") right above each section's header, without the mark: the
-// file's own explanation of the section.
-json SectionComments(std::string_view text) {
-  json comments = json::object();
-  std::vector<std::string> block;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-      line.remove_suffix(1);
-    }
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (!line.empty() && (line.front() == ';' || line.front() == '#')) {
-      line.remove_prefix(1);
-      if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-      block.emplace_back(line);
-    } else if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
-      const std::string name(line.substr(1, line.rfind(']') - 1));
-      if (!comments.contains(name)) comments[name] = block;
-      block.clear();
-    } else {
-      block.clear();
-    }
-    start = end + 1;
-  }
-  return comments;
 }
 
 json CheckJson(const SettingsCheck& check) {
@@ -310,7 +281,8 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   body["file"] = session_.SettingsPath().string();
   body["existed"] = session_.Existed();
   body["settings"] = std::move(settings);
-  body["comments"] = SectionComments(session_.LoadedText());
+  body["words"] = SettingWordsJson();
+  body["presets"] = PresetsJson();
   body["values"] = std::move(values);
   body["message"] = intro;
   return JsonResponse(200, body);

@@ -353,18 +353,28 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
   preview.check = Check(text);
   WidgetFrame frame(moneyChangeShown);
   // Composited while the module is loaded: the frame's draws point into the host's textures,
-  // which go when the scenario ends.
-  Image image;
+  // which go when the scenario ends. Only the areas where widgets drew are composited.
+  std::vector<std::pair<Area, Image>> areas;
   PlayScenario(modulePath_, scenario, frame, CachedTexture, [&](const ScenarioStep& step) {
-    if (step.presentCalls > 0) image = frame.Render(false);
+    if (step.presentCalls == 0) return;
+    preview.width = host::State().screenWidth;
+    preview.height = host::State().screenHeight;
+    preview.widgets = frame.Boxes();
+    areas.clear();
+    std::optional<Image> whole;
+    for (const Area& area : DrawnAreas(preview.widgets, preview.width, preview.height)) {
+      Image pixels;
+      if (!frame.RenderArea(area.x0, area.y0, area.x1, area.y1, pixels)) {
+        if (!whole) whole = frame.Render(false);
+        pixels = Cut(*whole, area);
+      }
+      areas.emplace_back(area, std::move(pixels));
+    }
   });
-  preview.width = image.width;
-  preview.height = image.height;
-  preview.widgets = frame.Boxes();
-  for (const Area& area : DrawnAreas(preview.widgets, image.width, image.height)) {
+  for (const auto& [area, pixels] : areas) {
     FramePiece piece{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, ""};
     std::string error;
-    if (!EncodeSnapshot(Cut(image, area), piece.png, error)) throw SimError(error);
+    if (!EncodeSnapshot(pixels, piece.png, error)) throw SimError(error);
     preview.pieces.push_back(std::move(piece));
   }
   return preview;

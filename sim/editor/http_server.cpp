@@ -136,6 +136,7 @@ void Accept(tcp::acceptor& acceptor, const RequestHandler& handle) {
   acceptor.async_accept([&acceptor, &handle](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error && openConnections < kMaxConnections) {
+      socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
       std::make_shared<Connection>(std::move(socket), handle)->ReadRequest();
     }
     Accept(acceptor, handle);

@@ -32,3 +32,22 @@ Image SnapshotRenderer::Render(bool withBackdrop) const {
   }
   return frame;
 }
+
+bool SnapshotRenderer::RenderArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                  Image& area) const {
+  const auto fits = [](int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; };
+  for (const Draw& draw : draws_) {
+    if (!fits(int64_t{draw.x} - x0) || !fits(int64_t{draw.y} - y0)) return false;
+  }
+  area = MakeImage(x1 - x0, y1 - y0);
+  for (const Draw& draw : draws_) {
+    const int32_t x = static_cast<int32_t>(int64_t{draw.x} - x0);
+    const int32_t y = static_cast<int32_t>(int64_t{draw.y} - y0);
+    if (draw.texture == nullptr) {
+      BlendBox(area, x, y, draw.w, draw.h, draw.color);
+    } else {
+      BlendTexture(area, *draw.texture, x, y, draw.w, draw.h, draw.color);
+    }
+  }
+  return true;
+}

@@ -23,6 +23,12 @@ class SnapshotRenderer : public HostObserver {
   // viewer that lays it over a backdrop of its own.
   Image Render(bool withBackdrop = true) const;
 
+  // The pixels [x0, x1) × [y0, y1) of the last presented frame without the backdrop, the same
+  // as that area of Render(false), composited without the rest of the frame. False, with
+  // nothing composited, when a draw there lies too far off the area to be moved into its
+  // coordinates; Render then gives the area.
+  bool RenderArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Image& area) const;
+
  private:
   struct Draw {
     const Image* texture;  // null for a box; the host keeps its textures for the whole run

@@ -20,7 +20,9 @@ Image MakeImage(int32_t width, int32_t height, Rgba fill) {
   const uint64_t bytes = ByteCount(image.width, image.height);
   if (bytes > image.rgba.max_size()) throw std::length_error("image too large");
   image.rgba.resize(static_cast<size_t>(bytes));
-  for (size_t offset = 0; offset < image.rgba.size(); offset += kBytesPerPixel) {
+  // resize has zeroed the bytes: a transparent black fill needs no second pass.
+  const bool zero = fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0;
+  for (size_t offset = 0; !zero && offset < image.rgba.size(); offset += kBytesPerPixel) {
     image.rgba[offset] = fill.r;
     image.rgba[offset + 1] = fill.g;
     image.rgba[offset + 2] = fill.b;

@@ -1,72 +1,41 @@
 // The layout editor in a real browser: the system's headless Chromium, driven through
-// playwright-core (which downloads nothing here). It drags a widget, changes a colour, switches
-// a widget off and saves, then checks the saved settings file byte by byte and what a freshly
-// loaded module draws from it; it also meets a broken number and a file changed on disk.
+// playwright-core (which downloads nothing here). It picks widgets in an overlap and from the
+// list, nudges, drags with and without snapping, undoes and redoes, follows the status and the
+// game-state presets, changes a colour, switches a widget off and saves, then checks the saved
+// settings file byte by byte and what a freshly loaded module draws from it; it also meets a
+// broken number and a file changed on disk.
 //
-// Usage: node editor_test.mjs --sim velomark-sim --assets DIR --out DIR
-// Screenshots of the page are left in the --out folder.
+// Usage: node editor_test.mjs --sim velomark-sim --assets DIR --out DIR [--docs FILE]
+// Screenshots of the page are left in the --out folder; with --docs, the one of the bundled
+// layout with a widget selected is also written to FILE (docs/editor.png is made so). The game
+// folder is a fresh one under the temporary folder, "Games/My game", so that the page shows no
+// build folder's path.
 import assert from 'node:assert/strict';
-import {spawn, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
+import {option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
 
-const require = createRequire(import.meta.url);
-let chromium;
-try {
-  ({chromium} = require('playwright-core'));
-} catch (error) {
-  console.error('playwright-core is not installed in tests/browser: run scripts/install_deps.sh');
-  process.exit(1);
-}
-
-const CHROMIUM = '/usr/bin/chromium';
 const SCREEN = [1920, 1080];
-
-function option(name) {
-  const at = process.argv.indexOf(name);
-  assert.ok(at > 0 && at + 1 < process.argv.length, 'missing ' + name);
-  return path.resolve(process.argv[at + 1]);
-}
 
 const sim = option('--sim');
 const assets = option('--assets');
 const out = option('--out');
+const docs = process.argv.includes('--docs') ? option('--docs') : null;
 
 // A game folder whose settings file has Windows line endings, a note of the player's own and a
 // key the plug-in does not know: all of it must survive a save.
 function makeGame() {
-  const game = path.join(out, 'game');
-  fs.rmSync(game, {recursive: true, force: true});
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-test-'));
+  const game = path.join(root, 'Games', 'My game');
   fs.cpSync(assets, game, {recursive: true});
   const ini = path.join(game, 'SAMPFUNCS', 'Velomark', 'Velomark.ini');
   let text = fs.readFileSync(ini, 'utf8').replace(/\r\n/g, '\n');
   text = text.replace('[Money]\n', '[Money]\n; my own note\nfMyOwnKey=7\n');
   text = text.replace(/\n/g, '\r\n');
   fs.writeFileSync(ini, text);
-  return {game, ini, original: text};
-}
-
-function startEditor(game) {
-  const editor = spawn(sim, ['--edit', '--game-dir', game, '--no-browser', '--port', '0'],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    let output = '';
-    editor.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = /the editor is at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
-      if (match) resolve({editor, address: match[1]});
-    });
-    editor.on('exit', (code) => reject(new Error('the editor stopped at once: ' + code)));
-  });
-}
-
-// Waits until the page has no preview in flight and shows the widget boxes of the last one.
-async function settled(page) {
-  await page.waitForFunction(() => !previewInFlight && !previewPending);
-  await page.waitForTimeout(100);
-  await page.waitForFunction(() => !previewInFlight && !previewPending);
+  return {root, game, ini, original: text};
 }
 
 function lines(text) { return text.split('\r\n'); }
@@ -84,27 +53,226 @@ function traceOf(game) {
   return run.stdout.split('\n');
 }
 
+// The status line's text and whether "unsaved changes" shows.
+async function status(page) {
+  return {text: await page.locator('#status').textContent(),
+          unsaved: await page.locator('#unsaved').isVisible()};
+}
+
+const selected = (page) => page.locator('#widget-list button[aria-selected=true]')
+  .getAttribute('data-widget');
+
+function centre(box) { return {x: box.x + box.width / 2, y: box.y + box.height / 2}; }
+
+// Drags by (dx, dy) page pixels from a point, in steps; with Alt held when free is set.
+async function drag(page, from, dx, dy, free) {
+  if (free) await page.keyboard.down('Alt');
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x + dx / 2, from.y + dy / 2, {steps: 6});
+  await page.mouse.move(from.x + dx, from.y + dy, {steps: 6});
+  const guides = await page.locator('.guide').count();
+  await page.mouse.up();
+  if (free) await page.keyboard.up('Alt');
+  await settled(page);
+  return guides;
+}
+
+// The page's words and controls: the players' label, the key in small type, the unit.
+async function checkWords(page) {
+  const row = (id) => page.locator('.setting:has(#' + id + ')');
+  assert.match(await row('setting-RadarBar-fX').locator('label').textContent(), /^Left edge\s*fX$/);
+  assert.match(await row('setting-RadarBar-fX').locator('.unit').textContent(),
+               /canvas units of 640 × 448/);
+  assert.match(await row('setting-Money-fLetterWidth').locator('label').textContent(),
+               /^Letter width/);
+  assert.match(await row('setting-Money-fLetterOffset').locator('.unit').textContent(),
+               /fraction of a letter/);
+  assert.match(await row('setting-Radar-fX').locator('.unit').textContent(), /game’s own/);
+  const colour = row('setting-Star-iFullColor');
+  assert.match(await colour.locator('.unit').textContent(), /0–255/);
+  assert.equal(await colour.locator('input[type=range]').count(), 1, 'no alpha beside the picker');
+  // The notes are the program's, not lines of the file's comments.
+  assert.doesNotMatch(await page.locator('#settings').textContent(), /How to read this file/);
+  // The game's radar is outlined where [Radar] puts it.
+  assert.equal(await page.locator('#radar-outline').isVisible(), true);
+}
+
+// No label on the stage, the corner handle on the selected widget only and outside its box.
+async function checkNothingCoversTheHud(page) {
+  assert.equal(await page.locator('#boxes .name').count(), 0);
+  await page.locator('#widget-list button[data-widget="Star"]').click();
+  assert.equal(await page.locator('.box .handle').count(), 1);
+  const star = await page.locator('.box[data-widget="Star"]').boundingBox();
+  const handle = await page.locator('.box[data-widget="Star"] .handle').boundingBox();
+  assert.ok(handle.x >= star.x + star.width || handle.y >= star.y + star.height,
+            'the handle lies on the widget');
+}
+
+// With the ammo moved onto the money, a click in the overlap picks the smaller widget and a
+// click again the other.
+async function checkPickInOverlap(page) {
+  await page.locator('#setting-Ammo-fY').fill('30.0');
+  await settled(page);
+  const [money, ammo] = await page.evaluate(
+    () => ['Money', 'Ammo'].map((name) => state.widgets.find((w) => w.name === name)));
+  const overlap = {x0: Math.max(money.x0, ammo.x0), x1: Math.min(money.x1, ammo.x1),
+                   y0: Math.max(money.y0, ammo.y0), y1: Math.min(money.y1, ammo.y1)};
+  assert.ok(overlap.x0 < overlap.x1 && overlap.y0 < overlap.y1, 'no overlap to click in');
+  const area = (w) => (w.x1 - w.x0) * (w.y1 - w.y0);
+  const [smaller, larger] = area(ammo) < area(money) ? ['Ammo', 'Money'] : ['Money', 'Ammo'];
+  const stage = await page.locator('#stage').boundingBox();
+  const s = stage.width / SCREEN[0];
+  // Inside the stage's border, at the overlap's middle.
+  const point = {x: stage.x + 1 + s * (overlap.x0 + overlap.x1) / 2,
+                 y: stage.y + 1 + s * (overlap.y0 + overlap.y1) / 2};
+  await page.locator('#widget-list button[data-widget="Crosshair"]').click();
+  await page.mouse.click(point.x, point.y);
+  assert.equal(await selected(page), smaller);
+  await page.mouse.click(point.x, point.y);
+  assert.equal(await selected(page), larger);
+  await page.mouse.click(point.x, point.y);
+  assert.equal(await selected(page), smaller);
+  await page.screenshot({path: path.join(out, 'editor-overlap.png')});
+}
+
+// Nudging keeps the file's style of number; undo and redo walk the edits, by key and button.
+async function checkNudgeUndoRedo(page) {
+  const fX = page.locator('#setting-Crosshair-fX');
+  assert.equal(await fX.inputValue(), '320.0');
+  await page.locator('#widget-list button[data-widget="Crosshair"]').click();
+  await page.locator('#widget-list button[data-widget="Crosshair"]').press('ArrowRight');
+  await page.locator('.box[data-widget="Crosshair"]').focus();
+  await page.keyboard.press('ArrowRight');
+  await settled(page);
+  assert.equal(await fX.inputValue(), '322.0');
+  assert.deepEqual(await status(page), {text: '', unsaved: true});
+  await page.keyboard.press('Control+z');
+  assert.equal(await fX.inputValue(), '321.0');
+  await page.keyboard.press('Control+z');
+  assert.equal(await fX.inputValue(), '320.0');
+  await page.keyboard.press('Control+y');
+  assert.equal(await fX.inputValue(), '321.0');
+  await page.locator('#redo').click();
+  assert.equal(await fX.inputValue(), '322.0');
+  assert.equal(await page.locator('#redo').isDisabled(), true);
+  await page.locator('#undo').click();
+  await page.locator('#undo').click();
+  assert.equal(await fX.inputValue(), '320.0');
+  await settled(page);
+}
+
+// A drag that ends near the screen's middle snaps onto it and shows a guide; with Alt held it
+// lands where the pointer left it.
+async function checkSnap(page) {
+  const fX = page.locator('#setting-Crosshair-fX');
+  const box = () => page.locator('.box[data-widget="Crosshair"]').boundingBox();
+  assert.equal(await drag(page, centre(await box()), 60, 0, true), 0, 'a guide while Alt held');
+  const away = Number(await fX.inputValue());
+  assert.ok(away > 330, 'moved to ' + away);
+  // The drawn crosshair's middle, in screen pixels, against the screen's.
+  const offCentre = () => page.evaluate((width) => {
+    const w = state.widgets.find((widget) => widget.name === 'Crosshair');
+    return Math.abs((w.x0 + w.x1) / 2 - width / 2);
+  }, SCREEN[0]);
+  const guides = await drag(page, centre(await box()), -57, 0, false);
+  assert.ok(await offCentre() <= 1, 'did not snap to the middle: ' + await offCentre());
+  assert.ok(guides > 0, 'no guide line while snapping');
+  await drag(page, centre(await box()), 60, 0, true);
+  await drag(page, centre(await box()), -57, 0, true);
+  assert.ok(await offCentre() > 2, 'snapped although Alt was held');
+  await page.locator('#setting-Crosshair-fX').fill('320.0');
+  await settled(page);
+}
+
+// The preview's twelve states, one click each: the game state follows.
+async function checkPresets(page) {
+  const presets = page.locator('#presets button');
+  assert.equal(await presets.count(), 12);
+  await presets.filter({hasText: 'under water'}).click();
+  await settled(page);
+  assert.equal(await page.locator('[data-game="oxygenActive"]').isChecked(), true);
+  await presets.filter({hasText: 'wanted 6'}).click();
+  await settled(page);
+  assert.equal(await page.locator('[data-game="wanted"]').inputValue(), '6');
+  assert.equal(await page.locator('[data-game="oxygenActive"]').isChecked(), false);
+  assert.equal(await page.locator('.box[data-widget="Star"]').count(), 1);
+  await presets.filter({hasText: 'money falling'}).click();
+  await settled(page);
+  assert.equal(await page.locator('#money-change').inputValue(), '-750');
+  assert.equal(await page.locator('.box[data-widget="Crosshair"]').count(), 0, 'not aiming');
+  await presets.filter({hasText: 'everything at once'}).click();
+  await settled(page);
+  assert.equal(await page.locator('.box').count(), 5);
+  await page.screenshot({path: path.join(out, 'editor-presets.png')});
+}
+
 async function main() {
   fs.mkdirSync(out, {recursive: true});
-  const {game, ini, original} = makeGame();
-  const {editor, address} = await startEditor(game);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: {width: 1600, height: 1000},
-  });
+  const {root, game, ini, original} = makeGame();
+  const {editor, address} = await startEditor(sim, game);
   try {
+    await withBrowser({width: 1600, height: 1000}, (context) =>
+      drive(context, address, game, ini, original));
+  } finally {
+    await stopEditor(editor);
+    fs.rmSync(root, {recursive: true, force: true});
+  }
+  console.log('editor browser test passed; screenshots in ' + out);
+}
+
+async function drive(context, address, game, ini, original) {
+  {
     const page = context.pages()[0] || await context.newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(String(error)));
+    // No failed request but the refused ones this test asks the editor for (a missing
+    // /favicon.ico would show here).
+    const refusedOnPurpose = (url) => /\/api\/(save|preview)$/.test(url || '');
+    page.on('console', (message) => {
+      if (message.type() === 'error' && !refusedOnPurpose(message.location().url)) {
+        pageErrors.push(message.text());
+      }
+    });
+    page.on('response', (response) => {
+      if (response.status() >= 400 && !refusedOnPurpose(response.url())) {
+        pageErrors.push(response.status() + ' ' + response.url());
+      }
+    });
     await page.goto(address);
     await page.locator('.box[data-widget="RadarBar"]').waitFor();
     await page.locator('.box[data-widget="Money"]').waitFor();
     await settled(page);
     await page.screenshot({path: path.join(out, 'editor-loaded.png')});
+    assert.deepEqual(await status(page), {text: '', unsaved: false});
+    assert.equal(await page.locator('#file').textContent(), ini);
+
+    await checkWords(page);
+    await checkNothingCoversTheHud(page);
+    await page.screenshot({path: path.join(out, 'editor-selected.png')});
+    if (docs) fs.copyFileSync(path.join(out, 'editor-selected.png'), docs);
+    await checkNudgeUndoRedo(page);
+    await checkSnap(page);
+    await checkPickInOverlap(page);
+    await checkPresets(page);
+
+    // Revert says so, and the next edit makes the message stale.
+    await page.locator('#revert').click();
+    await settled(page);
+    assert.match((await status(page)).text, /back to the file as loaded/);
+    assert.equal((await status(page)).unsaved, false);
+    await page.locator('#setting-Star-fOffset').fill('2.5');
+    assert.deepEqual(await status(page), {text: '', unsaved: true});
+    await page.locator('#undo').click();
+    assert.equal((await status(page)).unsaved, false);
+    await settled(page);
+    // A preview the editor refuses says why until one is drawn again.
+    await page.locator('#money-change').fill('2000000000');
+    await settled(page);
+    assert.match((await status(page)).text, /moneyChange must be/);
+    await page.locator('#money-change').fill('300');
+    await settled(page);
+    assert.equal((await status(page)).text, '');
 
     // Drag the radar bar right and up; its fX and fY follow in canvas units.
     const fX = page.locator('#setting-RadarBar-fX');
@@ -114,12 +282,7 @@ async function main() {
     const stageWidth = await page.locator('#stage').evaluate((stage) => stage.clientWidth);
     const bar = await page.locator('.box[data-widget="RadarBar"]').boundingBox();
     const start = {x: bar.x + bar.width / 2, y: bar.y + bar.height / 2};
-    await page.mouse.move(start.x, start.y);
-    await page.mouse.down();
-    await page.mouse.move(start.x + 60, start.y - 30, {steps: 8});
-    await page.mouse.move(start.x + 120, start.y - 60, {steps: 8});
-    await page.mouse.up();
-    await settled(page);
+    await drag(page, start, 120, -60, true);
     const unitsPerPixel = SCREEN[0] / stageWidth;
     const movedX = Number(await fX.inputValue());
     const movedY = Number(await fY.inputValue());
@@ -215,14 +378,7 @@ async function main() {
     assert.equal(await page.locator('#setting-Star-fOffset').inputValue(), '2.0');
 
     assert.deepEqual(pageErrors, []);
-  } finally {
-    await context.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-    editor.kill('SIGTERM');
   }
-  const code = await new Promise((resolve) => editor.on('exit', (c) => resolve(c)));
-  assert.equal(code, 0, 'the editor did not stop cleanly');
-  console.log('editor browser test passed; screenshots in ' + out);
 }
 
 main().catch((error) => {
