@@ -1,7 +1,6 @@
 // The radar bar: its boxes, in order, for the character's health, armour and oxygen.
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -135,18 +134,21 @@ INSTANTIATE_TEST_SUITE_P(Alphas, RadarBarTrackColor,
                                            TrackCase{0xBB123456, 0x00123456}));
 
 // Every pixel quantity is scaled anew where it is used, one screen query per ScaleX or ScaleY,
-// and every reading asks the character again: the queries made before each box.
+// and every reading asks the character again. A box's values are worked out in the order x, y,
+// width, height, colour, each from left to right, so the host is asked in exactly this order
+// whatever the compiler.
 struct QueryCase {
   const char* name;
   float armor;
+  bool oxygenActive;
   std::vector<std::string> events;
 };
 
-// A run of queries as QueriesSortedBetweenTraceLines gives it: screen queries first.
-std::vector<std::string> Asked(int screenQueries, std::vector<std::string> others) {
-  std::vector<std::string> run(screenQueries, "?getScreenResolution");
-  for (const std::string& other : others) run.push_back("?" + other);
-  std::sort(run.begin(), run.end());
+// The queries of one value: n screen queries, or the named queries in their order.
+std::vector<std::string> Screen(int n) { return std::vector<std::string>(n, "?getScreenResolution"); }
+std::vector<std::string> Asked(std::initializer_list<const char*> names) {
+  std::vector<std::string> run;
+  for (const char* name : names) run.push_back(std::string("?") + name);
   return run;
 }
 
@@ -158,41 +160,60 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
   return joined;
 }
 
+// X; Y + B; H - 2B (B scaled once); X + W - half(W) + half(B); half(W) - half(B).
+const std::vector<std::string> kX = Screen(1), kInnerY = Screen(2), kInnerHeight = Screen(2);
+const std::vector<std::string> kRightX = Screen(4), kHalfTrack = Screen(2);
+// half(F(reading)) - half(B): the reading, its F, then B.
+std::vector<std::string> HalfFill(const char* reading) {
+  return Joined({Asked({reading, reading}), Screen(2)});
+}
+
 class RadarBarQueries : public RadarBarTest, public ::testing::WithParamInterface<QueryCase> {};
 
-TEST_P(RadarBarQueries, AsksTheScreenForEveryPixelQuantityAndTheCharacterForEveryReading) {
+TEST_P(RadarBarQueries, AsksForEachValueOfEachBoxInTheOrderOfItsArguments) {
   Start();
   Game().health = 50;
   Game().armor = GetParam().armor;
+  Game().oxygenActive = GetParam().oxygenActive;
+  Game().oxygen = 1998.5f;
   TakeEvents();
   Present();
-  EXPECT_THAT(QueriesSortedBetweenTraceLines(TakeEvents()),
-              ElementsAreArray(GetParam().events));
+  EXPECT_THAT(TakeEvents(), ElementsAreArray(GetParam().events));
 }
 
 const std::vector<std::string> kFrameStart = {"Present", "?CanDraw", "?getChat",
                                               "?isGTAMenuActive", "BeginRender"};
+// The outer box: X, Y, W, H.
+const std::vector<std::string> kOuterBox = Joined(
+    {kFrameStart, Screen(4), {BoxLine(500, 400, 100, 10, kBorder)}});
+// The two-gauge left half: the mode's query, the track, the fill, then the right gauge's colour.
+std::vector<std::string> LeftGaugeOf(std::vector<std::string> mode) {
+  return Joined({mode, kX, kInnerY, kHalfTrack, kInnerHeight,
+                 {BoxLine(500, 402, 49, 6, kHealthTrack)}, kX, kInnerY, HalfFill("pedHealth"),
+                 kInnerHeight, {BoxLine(500, 402, 24, 6, kHealth)}, Asked({"pedOxygenActive"})});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Gauges, RadarBarQueries,
     ::testing::Values(
-        // Outer box: X, Y, W, H. Track: X, Y + B, W, H - 2B. Fill: X, Y + B, the fill, H - 2B.
-        QueryCase{"One", 0,
-                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
-                          Asked(7, {"pedArmor", "pedOxygenActive"}),
-                          {BoxLine(500, 402, 100, 6, kHealthTrack)},
-                          Asked(7, {"pedHealth", "pedHealth"}),
+        // Track: X, Y + B, W, H - 2B. Fill: X, Y + B, F(health), H - 2B.
+        QueryCase{"One", 0, false,
+                  Joined({kOuterBox, Asked({"pedArmor", "pedOxygenActive"}), kX, kInnerY,
+                          Screen(1), kInnerHeight, {BoxLine(500, 402, 100, 6, kHealthTrack)}, kX,
+                          kInnerY, Asked({"pedHealth", "pedHealth"}), Screen(1), kInnerHeight,
                           {BoxLine(500, 402, 50, 6, kHealth)}, {"EndRender"}})},
-        // Left track: X, Y + B, half(W) - half(B), H - 2B; left fill: X, Y + B,
-        // half(fill) - half(B), H - 2B; the right ones start at X + W - half(W) + half(B).
-        QueryCase{"Two", 30,
-                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
-                          Asked(8, {"pedArmor"}), {BoxLine(500, 402, 49, 6, kHealthTrack)},
-                          Asked(8, {"pedHealth", "pedHealth"}),
-                          {BoxLine(500, 402, 24, 6, kHealth)}, Asked(11, {"pedOxygenActive"}),
-                          {BoxLine(551, 402, 49, 6, kArmorTrack)},
-                          Asked(11, {"pedArmor", "pedArmor"}),
-                          {BoxLine(551, 402, 14, 6, kArmor)}, {"EndRender"}})}),
+        // The right reading is asked for inside the right fill's width, after its x and y.
+        QueryCase{"TwoWithArmour", 30, false,
+                  Joined({kOuterBox, LeftGaugeOf(Asked({"pedArmor"})), kRightX, kInnerY,
+                          kHalfTrack, kInnerHeight, {BoxLine(551, 402, 49, 6, kArmorTrack)},
+                          kRightX, kInnerY, HalfFill("pedArmor"), kInnerHeight,
+                          {BoxLine(551, 402, 14, 6, kArmor)}, {"EndRender"}})},
+        QueryCase{"TwoWithOxygen", 0, true,
+                  Joined({kOuterBox, LeftGaugeOf(Asked({"pedArmor", "pedOxygenActive"})),
+                          kRightX, kInnerY, kHalfTrack, kInnerHeight,
+                          {BoxLine(551, 402, 49, 6, kOxygenTrack)}, kRightX, kInnerY,
+                          HalfFill("pedOxygen"), kInnerHeight,
+                          {BoxLine(551, 402, 24, 6, kOxygen)}, {"EndRender"}})}),
     CaseName());
 
 }  // namespace
