@@ -29,6 +29,9 @@ scripts/test_windows_tools.sh "$build"
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/test_sanitizers.sh
 
+stage "the module built by g++ and by clang: the same queries of the host, in the same order"
+scripts/test_query_order.sh "$build" build/sanitizers
+
 stage "the settings reader against Windows' own"
 scripts/test_profile_reader.sh
 

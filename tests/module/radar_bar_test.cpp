@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,19 +144,24 @@ struct QueryCase {
 };
 
 // The queries of one value: n screen queries, or the named queries in their order.
-std::vector<std::string> Screen(int n) { return std::vector<std::string>(n, "?getScreenResolution"); }
-std::vector<std::string> Asked(std::initializer_list<const char*> names) {
-  std::vector<std::string> run;
-  for (const char* name : names) run.push_back(std::string("?") + name);
-  return run;
+std::vector<std::string> Screen(int n) {
+  return std::vector<std::string>(n, "?getScreenResolution");
+}
+template <typename... Names>
+std::vector<std::string> Asked(Names... names) {
+  return {std::string("?") + names...};
 }
 
-std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> pieces) {
-  std::vector<std::string> joined;
-  for (const std::vector<std::string>& piece : pieces) {
-    joined.insert(joined.end(), piece.begin(), piece.end());
-  }
-  return joined;
+// The events of a frame from its pieces: runs of events and single events.
+void Append(std::vector<std::string>& events, const std::vector<std::string>& run) {
+  events.insert(events.end(), run.begin(), run.end());
+}
+void Append(std::vector<std::string>& events, const std::string& event) { events.push_back(event); }
+template <typename... Pieces>
+std::vector<std::string> Joined(const Pieces&... pieces) {
+  std::vector<std::string> events;
+  (Append(events, pieces), ...);
+  return events;
 }
 
 // X; Y + B; H - 2B (B scaled once); X + W - half(W) + half(B); half(W) - half(B).
@@ -165,7 +169,7 @@ const std::vector<std::string> kX = Screen(1), kInnerY = Screen(2), kInnerHeight
 const std::vector<std::string> kRightX = Screen(4), kHalfTrack = Screen(2);
 // half(F(reading)) - half(B): the reading, its F, then B.
 std::vector<std::string> HalfFill(const char* reading) {
-  return Joined({Asked({reading, reading}), Screen(2)});
+  return Joined(Asked(reading, reading), Screen(2));
 }
 
 class RadarBarQueries : public RadarBarTest, public ::testing::WithParamInterface<QueryCase> {};
@@ -181,39 +185,39 @@ TEST_P(RadarBarQueries, AsksForEachValueOfEachBoxInTheOrderOfItsArguments) {
   EXPECT_THAT(TakeEvents(), ElementsAreArray(GetParam().events));
 }
 
-const std::vector<std::string> kFrameStart = {"Present", "?CanDraw", "?getChat",
-                                              "?isGTAMenuActive", "BeginRender"};
-// The outer box: X, Y, W, H.
-const std::vector<std::string> kOuterBox = Joined(
-    {kFrameStart, Screen(4), {BoxLine(500, 400, 100, 10, kBorder)}});
-// The two-gauge left half: the mode's query, the track, the fill, then the right gauge's colour.
-std::vector<std::string> LeftGaugeOf(std::vector<std::string> mode) {
-  return Joined({mode, kX, kInnerY, kHalfTrack, kInnerHeight,
-                 {BoxLine(500, 402, 49, 6, kHealthTrack)}, kX, kInnerY, HalfFill("pedHealth"),
-                 kInnerHeight, {BoxLine(500, 402, 24, 6, kHealth)}, Asked({"pedOxygenActive"})});
+// The frame's gates, then the outer box: X, Y, W, H.
+const std::vector<std::string> kOuterBox =
+    Joined(std::string("Present"), Asked("CanDraw", "getChat", "isGTAMenuActive"),
+           std::string("BeginRender"), Screen(4), BoxLine(500, 400, 100, 10, kBorder));
+// The two-gauge left half: the mode's queries, the track, the fill, then the right gauge's
+// colour.
+std::vector<std::string> LeftGaugeOf(const std::vector<std::string>& mode) {
+  return Joined(mode, kX, kInnerY, kHalfTrack, kInnerHeight, BoxLine(500, 402, 49, 6, kHealthTrack),
+                kX, kInnerY, HalfFill("pedHealth"), kInnerHeight, BoxLine(500, 402, 24, 6, kHealth),
+                Asked("pedOxygenActive"));
 }
+const std::string kEnd = "EndRender";
 
 INSTANTIATE_TEST_SUITE_P(
     Gauges, RadarBarQueries,
     ::testing::Values(
         // Track: X, Y + B, W, H - 2B. Fill: X, Y + B, F(health), H - 2B.
         QueryCase{"One", 0, false,
-                  Joined({kOuterBox, Asked({"pedArmor", "pedOxygenActive"}), kX, kInnerY,
-                          Screen(1), kInnerHeight, {BoxLine(500, 402, 100, 6, kHealthTrack)}, kX,
-                          kInnerY, Asked({"pedHealth", "pedHealth"}), Screen(1), kInnerHeight,
-                          {BoxLine(500, 402, 50, 6, kHealth)}, {"EndRender"}})},
+                  Joined(kOuterBox, Asked("pedArmor", "pedOxygenActive"), kX, kInnerY, Screen(1),
+                         kInnerHeight, BoxLine(500, 402, 100, 6, kHealthTrack), kX, kInnerY,
+                         Asked("pedHealth", "pedHealth"), Screen(1), kInnerHeight,
+                         BoxLine(500, 402, 50, 6, kHealth), kEnd)},
         // The right reading is asked for inside the right fill's width, after its x and y.
-        QueryCase{"TwoWithArmour", 30, false,
-                  Joined({kOuterBox, LeftGaugeOf(Asked({"pedArmor"})), kRightX, kInnerY,
-                          kHalfTrack, kInnerHeight, {BoxLine(551, 402, 49, 6, kArmorTrack)},
-                          kRightX, kInnerY, HalfFill("pedArmor"), kInnerHeight,
-                          {BoxLine(551, 402, 14, 6, kArmor)}, {"EndRender"}})},
+        QueryCase{
+            "TwoWithArmour", 30, false,
+            Joined(kOuterBox, LeftGaugeOf(Asked("pedArmor")), kRightX, kInnerY, kHalfTrack,
+                   kInnerHeight, BoxLine(551, 402, 49, 6, kArmorTrack), kRightX, kInnerY,
+                   HalfFill("pedArmor"), kInnerHeight, BoxLine(551, 402, 14, 6, kArmor), kEnd)},
         QueryCase{"TwoWithOxygen", 0, true,
-                  Joined({kOuterBox, LeftGaugeOf(Asked({"pedArmor", "pedOxygenActive"})),
-                          kRightX, kInnerY, kHalfTrack, kInnerHeight,
-                          {BoxLine(551, 402, 49, 6, kOxygenTrack)}, kRightX, kInnerY,
-                          HalfFill("pedOxygen"), kInnerHeight,
-                          {BoxLine(551, 402, 24, 6, kOxygen)}, {"EndRender"}})}),
+                  Joined(kOuterBox, LeftGaugeOf(Asked("pedArmor", "pedOxygenActive")), kRightX,
+                         kInnerY, kHalfTrack, kInnerHeight, BoxLine(551, 402, 49, 6, kOxygenTrack),
+                         kRightX, kInnerY, HalfFill("pedOxygen"), kInnerHeight,
+                         BoxLine(551, 402, 24, 6, kOxygen), kEnd)}),
     CaseName());
 
 }  // namespace
