@@ -66,9 +66,9 @@ int32_t FillWidth(double reading) {
 }
 
 // Each box's values are worked out one statement at a time, in the order x, y, width, height,
-// colour: most of them ask the host (the screen size, the character), and the order in which a
-// call's arguments are evaluated is the compiler's own, so the host would see its questions in an
-// order that differs from one compiler to the next.
+// colour: most of them ask the host (the screen size, the character), and each compiler picks its
+// own order for a call's arguments, so asking inside the arguments would let it pick the order of
+// the questions too.
 void Box(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
   SF->getRender()->DrawBox(x, y, w, h, color);
 }
