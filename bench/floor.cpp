@@ -1,8 +1,9 @@
 // Each floor is written out call by call in the module's order, from the busy state of
 // busy_hud.cpp and the default settings file at 1920 x 1080: the positions and colours are the
-// ones the module works out, here as constants. Between two draw calls the module may make its
-// queries in another order (the order in which a call's arguments are evaluated is the
-// compiler's), so floor_test.cpp compares them draw call by draw call.
+// ones the module works out, here as constants. Where a call's arguments ask the host different
+// things, the module works them out one after another before the call (the order in which a
+// call's arguments are evaluated is the compiler's), so its queries come in the same order
+// whatever the compiler, and floor_test.cpp compares the calls exactly.
 #include "bench/floor.h"
 
 #include <cstdint>
@@ -37,10 +38,19 @@ FLOOR_INLINE void Texture(stTextureInfo* texture, int x, int y, int w, int h, ui
   SF->getRender()->DrawTexture(texture, x, y, w, h, 0.0f, color);
 }
 
-// One glyph of a strip or a sign: the queries for its width and height, the draw.
+// A texture whose size (and maybe y) the module works out inside the drawing call's arguments:
+// the render object is asked for first, as C++ sequences a call's object before its arguments.
+template <int Queries>
+FLOOR_INLINE void TextureAskingItsSize(stTextureInfo* texture, int x, int y, int w, int h,
+                                       uint32_t color) {
+  SFRender* render = SF->getRender();
+  QueryScreen<Queries>();
+  render->DrawTexture(texture, x, y, w, h, 0.0f, color);
+}
+
+// One glyph of a strip or a sign: the queries for its width and height, then the draw.
 FLOOR_INLINE void Glyph(int glyph, int x, int y, int w, int h, uint32_t color) {
-  QueryScreen<2>();
-  Texture(TextureSet.glyphTextures[glyph], x, y, w, h, color);
+  TextureAskingItsSize<2>(TextureSet.glyphTextures[glyph], x, y, w, h, color);
 }
 
 // The money counter's glyphs: 36 x 43 pixels.
@@ -54,8 +64,7 @@ FLOOR_INLINE void AmmoGlyph(int glyph, int x, uint32_t color) {
 
 // One star: the queries for its y, width and height, the draw, then the step's two queries.
 FLOOR_INLINE void Star(int x, uint32_t color) {
-  QueryScreen<3>();
-  Texture(TextureSet.starTexture, x, 222, 36, 29, color);
+  TextureAskingItsSize<3>(TextureSet.starTexture, x, 222, 36, 29, color);
   QueryScreen<2>();
 }
 
@@ -75,22 +84,25 @@ void FloorFrame() {
   SF->getGame()->isGTAMenuActive();
   SF->getRender()->BeginRender();
 
-  // Radar bar, two gauges: health on the left, armour on the right.
+  // Radar bar, two gauges: health on the left, armour on the right. Each box asks for x, y,
+  // width and height in turn; a reading is asked for inside its fill's width.
   QueryScreen<4>();
   Box(120, 1008, 300, 22, 0xBE000000);
   PEDSELF->pedArmor();
-  QueryScreen<8>();
+  QueryScreen<7>();
   Box(120, 1012, 148, 14, 0x44C82828);
-  QueryScreen<8>();
+  QueryScreen<3>();
   PEDSELF->pedHealth();
   PEDSELF->pedHealth();
+  QueryScreen<4>();
   Box(120, 1012, 110, 14, 0xFFC82828);
   PEDSELF->pedOxygenActive();
-  QueryScreen<11>();
+  QueryScreen<10>();
   Box(272, 1012, 148, 14, 0x44E1E1E1);
+  QueryScreen<6>();
   PEDSELF->pedArmor();
   PEDSELF->pedArmor();
-  QueryScreen<11>();
+  QueryScreen<4>();
   Box(272, 1012, 73, 14, 0xFFE1E1E1);
 
   // Money: the balance 1234567 with its dollar glyph, then the change +2500 below it.

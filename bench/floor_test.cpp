@@ -27,25 +27,21 @@ Calls CallsOf(void (*run)()) {
   return calls;
 }
 
+// Where two runs of calls part, with the calls just before, for a failure's message.
+std::string FirstDifference(const Calls& floor, const Calls& module) {
+  size_t at = 0;
+  while (at < floor.size() && at < module.size() && floor[at] == module[at]) ++at;
+  std::string text = "first difference at call " + std::to_string(at + 1) + ", after:";
+  for (size_t i = at > 4 ? at - 4 : 0; i < at; ++i) text += " " + floor[i];
+  text += "; floor: " + (at < floor.size() ? floor[at] : "(end)");
+  return text + ", module: " + (at < module.size() ? module[at] : "(end)");
+}
+
 bool IsDrawingCall(const std::string& call) {
   for (const char* name : {"BeginRender", "EndRender", "DrawBox", "DrawTexture"}) {
     if (call.rfind(name, 0) == 0) return true;
   }
   return false;
-}
-
-// A frame's calls cut after every drawing call, the queries before each in name order: which
-// argument of a draw call the compiler evaluates first is its own choice.
-std::vector<Calls> DrawCallByDrawCall(const Calls& calls) {
-  std::vector<Calls> pieces(1);
-  for (const std::string& call : calls) {
-    pieces.back().push_back(call);
-    if (IsDrawingCall(call)) {
-      std::sort(pieces.back().begin(), pieces.back().end());
-      pieces.emplace_back();
-    }
-  }
-  return pieces;
 }
 
 class FloorTest : public ::testing::Test {
@@ -61,7 +57,7 @@ std::string FloorTest::startError;
 TEST_F(FloorTest, FrameFloorMakesTheModulesCalls) {
   const Calls module = CallsOf(ModuleFrame);
   const Calls floor = CallsOf(FloorFrame);
-  EXPECT_EQ(DrawCallByDrawCall(floor), DrawCallByDrawCall(module));
+  EXPECT_EQ(floor, module) << FirstDifference(floor, module);
   // Five boxes of the radar bar and 25 textures: 13 money glyphs, 5 ammo glyphs, the crosshair
   // and 6 stars.
   EXPECT_EQ(std::count_if(module.begin(), module.end(), IsDrawingCall), 2 + 5 + 25);
@@ -99,49 +95,6 @@ TEST_F(FloorTest, SettingsFromMemoryAreTheSettingsFromTheFile) {
   EXPECT_EQ(Settings.Star.fOffset, fromFile.Star.fOffset);
   EXPECT_EQ(Settings.Star.iEmptyColor, fromFile.Star.iEmptyColor);
   EXPECT_FALSE(HasStartupFailure());
-}
-
-// The frame comparison forgives only the order of the queries between two draw calls.
-TEST(FloorDrawCallTest, ForgivesOnlyTheOrderBetweenTwoDrawCalls) {
-  const Calls frame = {"getRender", "BeginRender",   "getGame",     "getScreenResolution",
-                       "pedArmor",  "getRender",     "DrawBox",     "pedHealth",
-                       "getRender", "DrawTexture a", "getRender",   "DrawTexture b",
-                       "getRender", "EndRender"};
-  struct Case {
-    const char* what;
-    Calls calls;
-    bool same;
-  };
-  const Case cases[] = {
-      {"queries of one draw call reordered",
-       {"getRender", "BeginRender", "pedArmor", "getRender", "getGame", "getScreenResolution",
-        "DrawBox", "pedHealth", "getRender", "DrawTexture a", "getRender", "DrawTexture b",
-        "getRender", "EndRender"},
-       true},
-      {"a query moved to the next draw call",
-       {"getRender", "BeginRender", "getGame", "getScreenResolution", "getRender", "DrawBox",
-        "pedArmor", "pedHealth", "getRender", "DrawTexture a", "getRender", "DrawTexture b",
-        "getRender", "EndRender"},
-       false},
-      {"two draw calls swapped",
-       {"getRender", "BeginRender", "getGame", "getScreenResolution", "pedArmor", "getRender",
-        "DrawBox", "pedHealth", "getRender", "DrawTexture b", "getRender", "DrawTexture a",
-        "getRender", "EndRender"},
-       false},
-      {"a getRender missing",
-       {"getRender", "BeginRender", "getGame", "getScreenResolution", "pedArmor", "DrawBox",
-        "pedHealth", "getRender", "DrawTexture a", "getRender", "DrawTexture b", "getRender",
-        "EndRender"},
-       false},
-      {"a query after the last draw call",
-       {"getRender", "BeginRender", "getGame", "getScreenResolution", "pedArmor", "getRender",
-        "DrawBox", "pedHealth", "getRender", "DrawTexture a", "getRender", "DrawTexture b",
-        "getRender", "EndRender", "pedArmor"},
-       false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DrawCallByDrawCall(c.calls) == DrawCallByDrawCall(frame), c.same) << c.what;
-  }
 }
 
 }  // namespace

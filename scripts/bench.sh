@@ -23,7 +23,7 @@ test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON \
   -- velomark_host_bench velomark_floor_test velomark_editor_bench velomark-sim
 
 echo "=== the floors make the module's host calls"
-ctest --test-dir "$build" -R '^Floor(DrawCall)?Test\.' --output-on-failure
+ctest --test-dir "$build" -R '^FloorTest\.' --output-on-failure
 
 echo "=== timings"
 # The module reads its settings from the current folder: the default game folder. On a shared

@@ -8,11 +8,17 @@ stage() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
 stage "installing what the build needs"
 scripts/install_deps.sh
 
+stage "the C++ files laid out as .clang-format says"
+scripts/check_format.sh
+
 stage "native build and tests, optimised (Release)"
 build=build/test
 . scripts/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release
 scripts/run_ctest.sh "$build"
+
+stage "clang-tidy over the module and the simulator"
+scripts/tidy.sh "$build"
 
 stage "the demo and the settings check under valgrind's memcheck"
 scripts/memcheck.sh "$build"
@@ -28,6 +34,9 @@ scripts/test_windows_tools.sh "$build"
 
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/test_sanitizers.sh
+
+stage "the module built by g++ and by clang: the same queries of the host, in the same order"
+scripts/test_query_order.sh "$build" build/sanitizers
 
 stage "the settings reader against Windows' own"
 scripts/test_profile_reader.sh

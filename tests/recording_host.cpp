@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <fstream>
 
 #include "platform/host_path.h"
@@ -21,17 +20,6 @@ void Recorder::OnQuery(std::string_view name) {
   // Built by appending: GCC 12 at -O3 wrongly reports an overlap (-Wrestrict) inside
   // `"?" + std::string(name)`, which inserts at the front of the temporary.
   events.push_back(std::string("?").append(name));
-}
-
-std::vector<std::string> QueriesSortedBetweenTraceLines(std::vector<std::string> events) {
-  auto run = events.begin();
-  for (auto event = events.begin(); event != events.end(); ++event) {
-    if (event->rfind('?', 0) == 0) continue;
-    std::sort(run, event);
-    run = event + 1;
-  }
-  std::sort(run, events.end());
-  return events;
 }
 
 namespace {

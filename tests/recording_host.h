@@ -27,10 +27,6 @@ class Recorder : public HostObserver {
   std::vector<std::string> events;
 };
 
-// The events with each run of queries between two trace lines sorted by name: the order in which
-// the arguments of one call are worked out, and so asked of the host, is the compiler's.
-std::vector<std::string> QueriesSortedBetweenTraceLines(std::vector<std::string> events);
-
 class RecordingHostTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -18,11 +18,25 @@ int32_t H() { return ScaleY(Settings.RadarBar.fHeight); }
 // The border is scaled vertically everywhere, also where it is used as a horizontal gap.
 int32_t B() { return ScaleY(Settings.RadarBar.fBorder); }
 
-int32_t InnerY() { return WrapAdd(Y(), B()); }
-int32_t InnerHeight() { return WrapSub(H(), WrapAdd(B(), B())); }
-int32_t HalfGaugeWidth() { return WrapSub(Half(W()), Half(B())); }
-// The right gauge ends where the outer box ends; the gap between the gauges is B wide.
-int32_t RightGaugeX() { return WrapAdd(WrapSub(WrapAdd(X(), W()), Half(W())), Half(B())); }
+// Y + B and H - 2*B, each term asked for in the order it is written, B once.
+int32_t InnerY() {
+  const int32_t y = Y();
+  return WrapAdd(y, B());
+}
+int32_t InnerHeight() {
+  const int32_t h = H();
+  const int32_t border = B();
+  return WrapSub(h, WrapAdd(border, border));
+}
+// half(width) - half(B): a gauge's width, or its fill's, while the bar holds two gauges.
+int32_t HalfLessHalfBorder(int32_t width) { return WrapSub(Half(width), Half(B())); }
+// X + W - half(W) + half(B): the right gauge ends where the outer box ends, B after the left one.
+int32_t RightGaugeX() {
+  const int32_t x = X();
+  const int32_t end = WrapAdd(x, W());
+  const int32_t start = WrapSub(end, Half(W()));
+  return WrapAdd(start, Half(B()));
+}
 
 // The darker track behind a fill: the alpha byte moves on by 0x45, wrapping.
 uint32_t TrackColor(uint32_t color) { return color + 0x45000000u; }
@@ -51,38 +65,78 @@ int32_t FillWidth(double reading) {
   return ScaleX(static_cast<float>(reading * static_cast<double>(fillFactor)));
 }
 
+// Each box's values are worked out one statement at a time, in the order x, y, width, height,
+// colour: most of them ask the host (the screen size, the character), and each compiler picks its
+// own order for a call's arguments, so asking inside the arguments would let it pick the order of
+// the questions too.
 void Box(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
   SF->getRender()->DrawBox(x, y, w, h, color);
 }
 
-void DrawOneGauge() {
-  const uint32_t health = Settings.RadarBar.iHealthColor;
-  Box(X(), InnerY(), W(), InnerHeight(), TrackColor(health));
-  Box(X(), InnerY(), FillWidth(HealthPercent()), InnerHeight(), health);
+void DrawOuterBox() {
+  const int32_t x = X();
+  const int32_t y = Y();
+  const int32_t w = W();
+  const int32_t h = H();
+  Box(x, y, w, h, Settings.RadarBar.iBorderColor);
+}
+
+// The health gauge fills the bar, or its left half while the bar holds two gauges.
+void DrawHealthTrack(bool twoGauges) {
+  const int32_t x = X();
+  const int32_t y = InnerY();
+  const int32_t w = twoGauges ? HalfLessHalfBorder(W()) : W();
+  const int32_t h = InnerHeight();
+  Box(x, y, w, h, TrackColor(Settings.RadarBar.iHealthColor));
+}
+
+void DrawHealthFill(bool twoGauges) {
+  const int32_t x = X();
+  const int32_t y = InnerY();
+  const int32_t fill = FillWidth(HealthPercent());
+  const int32_t w = twoGauges ? HalfLessHalfBorder(fill) : fill;
+  const int32_t h = InnerHeight();
+  Box(x, y, w, h, Settings.RadarBar.iHealthColor);
+}
+
+void DrawRightTrack(uint32_t color) {
+  const int32_t x = RightGaugeX();
+  const int32_t y = InnerY();
+  const int32_t w = HalfLessHalfBorder(W());
+  const int32_t h = InnerHeight();
+  Box(x, y, w, h, TrackColor(color));
+}
+
+// The reading is asked for as part of the fill's width, after its x and y.
+void DrawRightFill(bool oxygen, uint32_t color) {
+  const int32_t x = RightGaugeX();
+  const int32_t y = InnerY();
+  const double reading = oxygen ? OxygenPercent() : static_cast<double>(ArmorPercent());
+  const int32_t w = HalfLessHalfBorder(FillWidth(reading));
+  const int32_t h = InnerHeight();
+  Box(x, y, w, h, color);
 }
 
 void DrawTwoGauges() {
-  const uint32_t health = Settings.RadarBar.iHealthColor;
-  Box(X(), InnerY(), HalfGaugeWidth(), InnerHeight(), TrackColor(health));
-  Box(X(), InnerY(), WrapSub(Half(FillWidth(HealthPercent())), Half(B())), InnerHeight(), health);
-
+  DrawHealthTrack(true);
+  DrawHealthFill(true);
   // Oxygen takes the right gauge whenever its gauge is active, whatever the armour.
   const bool oxygen = OxygenActive();
   const uint32_t color = oxygen ? Settings.RadarBar.iOxygenColor : Settings.RadarBar.iArmorColor;
-  Box(RightGaugeX(), InnerY(), HalfGaugeWidth(), InnerHeight(), TrackColor(color));
-  const double reading = oxygen ? OxygenPercent() : static_cast<double>(ArmorPercent());
-  Box(RightGaugeX(), InnerY(), WrapSub(Half(FillWidth(reading)), Half(B())), InnerHeight(), color);
+  DrawRightTrack(color);
+  DrawRightFill(oxygen, color);
 }
 
 }  // namespace
 
 void DrawRadarBar() {
   if (PEDSELF == nullptr) return;
-  Box(X(), Y(), W(), H(), Settings.RadarBar.iBorderColor);
+  DrawOuterBox();
   // Any armour other than 0 (NaN included, -0.0 not) splits the bar.
   if (Ped(&CPed::pedArmor) != 0.0f || OxygenActive()) {
     DrawTwoGauges();
   } else {
-    DrawOneGauge();
+    DrawHealthTrack(false);
+    DrawHealthFill(false);
   }
 }

@@ -8,8 +8,8 @@
 
 #include "sim/editor/editor_api.h"
 
-inline constexpr size_t kMaxHeaderBytes = 8 * 1024;
-inline constexpr size_t kMaxBodyBytes = 256 * 1024;
+inline constexpr size_t kMaxHeaderBytes = size_t{8} * 1024;
+inline constexpr size_t kMaxBodyBytes = size_t{256} * 1024;
 
 using RequestHandler = std::function<ApiResponse(const ApiRequest&)>;
 

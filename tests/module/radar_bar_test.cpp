@@ -1,9 +1,7 @@
 // The radar bar: its boxes, in order, for the character's health, armour and oxygen.
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -135,64 +133,91 @@ INSTANTIATE_TEST_SUITE_P(Alphas, RadarBarTrackColor,
                                            TrackCase{0xBB123456, 0x00123456}));
 
 // Every pixel quantity is scaled anew where it is used, one screen query per ScaleX or ScaleY,
-// and every reading asks the character again: the queries made before each box.
+// and every reading asks the character again. A box's values are worked out in the order x, y,
+// width, height, colour, each from left to right, so the host is asked in exactly this order
+// whatever the compiler.
 struct QueryCase {
   const char* name;
   float armor;
+  bool oxygenActive;
   std::vector<std::string> events;
 };
 
-// A run of queries as QueriesSortedBetweenTraceLines gives it: screen queries first.
-std::vector<std::string> Asked(int screenQueries, std::vector<std::string> others) {
-  std::vector<std::string> run(screenQueries, "?getScreenResolution");
-  for (const std::string& other : others) run.push_back("?" + other);
-  std::sort(run.begin(), run.end());
-  return run;
+// The queries of one value: n screen queries, or the named queries in their order.
+std::vector<std::string> Screen(int n) {
+  return std::vector<std::string>(n, "?getScreenResolution");
+}
+template <typename... Names>
+std::vector<std::string> Asked(Names... names) {
+  return {std::string("?") + names...};
 }
 
-std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> pieces) {
-  std::vector<std::string> joined;
-  for (const std::vector<std::string>& piece : pieces) {
-    joined.insert(joined.end(), piece.begin(), piece.end());
-  }
-  return joined;
+// The events of a frame from its pieces: runs of events and single events.
+void Append(std::vector<std::string>& events, const std::vector<std::string>& run) {
+  events.insert(events.end(), run.begin(), run.end());
+}
+void Append(std::vector<std::string>& events, const std::string& event) { events.push_back(event); }
+template <typename... Pieces>
+std::vector<std::string> Joined(const Pieces&... pieces) {
+  std::vector<std::string> events;
+  (Append(events, pieces), ...);
+  return events;
+}
+
+// X; Y + B; H - 2B (B scaled once); X + W - half(W) + half(B); half(W) - half(B).
+const std::vector<std::string> kX = Screen(1), kInnerY = Screen(2), kInnerHeight = Screen(2);
+const std::vector<std::string> kRightX = Screen(4), kHalfTrack = Screen(2);
+// half(F(reading)) - half(B): the reading, its F, then B.
+std::vector<std::string> HalfFill(const char* reading) {
+  return Joined(Asked(reading, reading), Screen(2));
 }
 
 class RadarBarQueries : public RadarBarTest, public ::testing::WithParamInterface<QueryCase> {};
 
-TEST_P(RadarBarQueries, AsksTheScreenForEveryPixelQuantityAndTheCharacterForEveryReading) {
+TEST_P(RadarBarQueries, AsksForEachValueOfEachBoxInTheOrderOfItsArguments) {
   Start();
   Game().health = 50;
   Game().armor = GetParam().armor;
+  Game().oxygenActive = GetParam().oxygenActive;
+  Game().oxygen = 1998.5f;
   TakeEvents();
   Present();
-  EXPECT_THAT(QueriesSortedBetweenTraceLines(TakeEvents()),
-              ElementsAreArray(GetParam().events));
+  EXPECT_THAT(TakeEvents(), ElementsAreArray(GetParam().events));
 }
 
-const std::vector<std::string> kFrameStart = {"Present", "?CanDraw", "?getChat",
-                                              "?isGTAMenuActive", "BeginRender"};
+// The frame's gates, then the outer box: X, Y, W, H.
+const std::vector<std::string> kOuterBox =
+    Joined(std::string("Present"), Asked("CanDraw", "getChat", "isGTAMenuActive"),
+           std::string("BeginRender"), Screen(4), BoxLine(500, 400, 100, 10, kBorder));
+// The two-gauge left half: the mode's queries, the track, the fill, then the right gauge's
+// colour.
+std::vector<std::string> LeftGaugeOf(const std::vector<std::string>& mode) {
+  return Joined(mode, kX, kInnerY, kHalfTrack, kInnerHeight, BoxLine(500, 402, 49, 6, kHealthTrack),
+                kX, kInnerY, HalfFill("pedHealth"), kInnerHeight, BoxLine(500, 402, 24, 6, kHealth),
+                Asked("pedOxygenActive"));
+}
+const std::string kEnd = "EndRender";
 
 INSTANTIATE_TEST_SUITE_P(
     Gauges, RadarBarQueries,
     ::testing::Values(
-        // Outer box: X, Y, W, H. Track: X, Y + B, W, H - 2B. Fill: X, Y + B, the fill, H - 2B.
-        QueryCase{"One", 0,
-                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
-                          Asked(7, {"pedArmor", "pedOxygenActive"}),
-                          {BoxLine(500, 402, 100, 6, kHealthTrack)},
-                          Asked(7, {"pedHealth", "pedHealth"}),
-                          {BoxLine(500, 402, 50, 6, kHealth)}, {"EndRender"}})},
-        // Left track: X, Y + B, half(W) - half(B), H - 2B; left fill: X, Y + B,
-        // half(fill) - half(B), H - 2B; the right ones start at X + W - half(W) + half(B).
-        QueryCase{"Two", 30,
-                  Joined({kFrameStart, Asked(4, {}), {BoxLine(500, 400, 100, 10, kBorder)},
-                          Asked(8, {"pedArmor"}), {BoxLine(500, 402, 49, 6, kHealthTrack)},
-                          Asked(8, {"pedHealth", "pedHealth"}),
-                          {BoxLine(500, 402, 24, 6, kHealth)}, Asked(11, {"pedOxygenActive"}),
-                          {BoxLine(551, 402, 49, 6, kArmorTrack)},
-                          Asked(11, {"pedArmor", "pedArmor"}),
-                          {BoxLine(551, 402, 14, 6, kArmor)}, {"EndRender"}})}),
+        // Track: X, Y + B, W, H - 2B. Fill: X, Y + B, F(health), H - 2B.
+        QueryCase{"One", 0, false,
+                  Joined(kOuterBox, Asked("pedArmor", "pedOxygenActive"), kX, kInnerY, Screen(1),
+                         kInnerHeight, BoxLine(500, 402, 100, 6, kHealthTrack), kX, kInnerY,
+                         Asked("pedHealth", "pedHealth"), Screen(1), kInnerHeight,
+                         BoxLine(500, 402, 50, 6, kHealth), kEnd)},
+        // The right reading is asked for inside the right fill's width, after its x and y.
+        QueryCase{
+            "TwoWithArmour", 30, false,
+            Joined(kOuterBox, LeftGaugeOf(Asked("pedArmor")), kRightX, kInnerY, kHalfTrack,
+                   kInnerHeight, BoxLine(551, 402, 49, 6, kArmorTrack), kRightX, kInnerY,
+                   HalfFill("pedArmor"), kInnerHeight, BoxLine(551, 402, 14, 6, kArmor), kEnd)},
+        QueryCase{"TwoWithOxygen", 0, true,
+                  Joined(kOuterBox, LeftGaugeOf(Asked("pedArmor", "pedOxygenActive")), kRightX,
+                         kInnerY, kHalfTrack, kInnerHeight, BoxLine(551, 402, 49, 6, kOxygenTrack),
+                         kRightX, kInnerY, HalfFill("pedOxygen"), kInnerHeight,
+                         BoxLine(551, 402, 24, 6, kOxygen), kEnd)}),
     CaseName());
 
 }  // namespace

@@ -37,6 +37,14 @@ inline std::string GlyphLine(const std::string& glyph, int x, int y, int w, int 
   return TextureLine("characters\\" + glyph + ".png", x, y, w, h, color);
 }
 
+// A frame's drawing pass around the given lines.
+inline std::vector<std::string> Frame(const std::vector<std::string>& drawn) {
+  std::vector<std::string> frame = {"Present", "BeginRender"};
+  frame.insert(frame.end(), drawn.begin(), drawn.end());
+  frame.push_back("EndRender");
+  return frame;
+}
+
 // The draw calls of a trace, without the markers of the main loop, the frame and the pass.
 inline std::vector<std::string> DrawCalls(const std::vector<std::string>& trace) {
   std::vector<std::string> draws;

@@ -15,15 +15,15 @@ struct EditCase {
   std::string after;
 };
 
-class WithValuesTest : public ::testing::TestWithParam<EditCase> {};
+class SettingsDocumentWithValuesTest : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(WithValuesTest, ChangesOnlyTheValues) {
+TEST_P(SettingsDocumentWithValuesTest, ChangesOnlyTheValues) {
   const EditCase& c = GetParam();
   EXPECT_EQ(WithValues(c.before, c.values), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, WithValuesTest,
+    Edits, SettingsDocumentWithValuesTest,
     ::testing::Values(
         EditCase{"CrLfCommentsAndBlanksKept",
                  "; note\r\n[Money]\r\n\r\nfX=610.0\r\n; fY below\r\nfY=28.0\r\n",
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Star]\nfZ=3\nfX=4\nbogus line\n"}),
     [](const ::testing::TestParamInfo<EditCase>& edit) { return edit.param.name; });
 
-TEST(ValueInTest, FindsWhatTheReaderFinds) {
+TEST(SettingsDocumentValueInTest, FindsWhatTheReaderFinds) {
   const std::string text = "[Star]\nfX =  1.5 \nfY\n[Star]\nfW=3\n";
   EXPECT_EQ(ValueIn(text, "star", "FX").value, "1.5");
   EXPECT_TRUE(ValueIn(text, "Star", "fY").present);

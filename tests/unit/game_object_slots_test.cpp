@@ -54,6 +54,15 @@ TEST(GameObjectSlotsTest, GameOperations) {
   EXPECT_EQ(SlotOf(&CDisplay::displaySetComponent), 5);
 }
 
+#else
+
+// Elsewhere a pointer to a member function does not show its slot: the test says it did not run
+// rather than pass without checking anything.
+TEST(GameObjectSlotsTest, CheckedOnlyInTheItaniumAbi) {
+  GTEST_SKIP() << "the slots are read from member pointers as GCC and Clang lay them out on x86; "
+                  "this compiler or processor lays them out otherwise";
+}
+
 #endif
 
 }  // namespace
