@@ -352,18 +352,20 @@ ApiResponse EditorApi::Save(const std::string& body) {
   json answer = CheckJson(result.check);
   answer["message"] = result.message;
   answer["saved"] = result.outcome == SaveOutcome::kSaved;
-  switch (result.outcome) {
-    case SaveOutcome::kSaved:
-    case SaveOutcome::kUnchanged: return JsonResponse(200, answer);
-    case SaveOutcome::kChangedOnDisk:
-      answer["error"] = result.message;
-      return JsonResponse(409, answer);
-    case SaveOutcome::kHasErrors:
-      answer["error"] = result.message;
-      return JsonResponse(422, answer);
-    case SaveOutcome::kFailed:
-      answer["error"] = result.message;
-      return JsonResponse(500, answer);
+  if (result.outcome == SaveOutcome::kSaved || result.outcome == SaveOutcome::kUnchanged) {
+    return JsonResponse(200, answer);
   }
-  return JsonResponse(500, answer);
+  answer["error"] = result.message;
+  // A save that could not be written offers the edited file, byte for byte, to download.
+  if (!result.edited.empty()) {
+    answer["download"] = {{"name", Utf8Of(session_.SettingsPath().filename())},
+                          {"base64", Base64(result.edited)}};
+  }
+  switch (result.outcome) {
+    case SaveOutcome::kChangedOnDisk: return JsonResponse(409, answer);
+    case SaveOutcome::kHasErrors: return JsonResponse(422, answer);
+    case SaveOutcome::kReadOnly:
+    case SaveOutcome::kNoRights: return JsonResponse(403, answer);
+    default: return JsonResponse(500, answer);
+  }
 }

@@ -58,12 +58,21 @@ struct Preview {
   SettingsCheck check;
 };
 
-enum class SaveOutcome { kSaved, kUnchanged, kChangedOnDisk, kHasErrors, kFailed };
+enum class SaveOutcome {
+  kSaved,
+  kUnchanged,
+  kChangedOnDisk,
+  kHasErrors,
+  kReadOnly,  // the settings file is marked read-only
+  kNoRights,  // this program may not write the game folder (e.g. under Program Files)
+  kFailed,
+};
 
 struct SaveResult {
   SaveOutcome outcome;
   std::string message;  // for the player
   SettingsCheck check;  // of the text that was (or would have been) saved
+  std::string edited;   // the file as it would have been saved, when it could not be written
 };
 
 class EditorSession {
@@ -95,9 +104,11 @@ class EditorSession {
   Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
 
   // Writes the edited text over the settings file: refused when the file changed on disk since
-  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it. The old
-  // file is kept beside it as Velomark.ini.bak; the new one is written under a temporary name
-  // and renamed into place.
+  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,
+  // with nothing written, when the file is read-only or the game folder not this program's to
+  // write (then the result holds the edited file, for the player to put in place). The old file
+  // is kept beside it as Velomark.ini.bak; both keep the file's mode and owner, and a link's
+  // target is written (sim/render/file_save.h).
   SaveResult Save(const std::vector<SettingText>& values, bool acceptErrors);
 
  private:
