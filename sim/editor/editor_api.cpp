@@ -93,8 +93,10 @@ const char* KindName(SettingKind kind) {
 }
 
 // The comment lines (";" or "#") right above each section's header, without the mark: the
-// file's own explanation of the section.
-json SectionComments(std::string_view text) {
+// file's own explanation of the section, as the page shows it.
+json SectionComments(std::string_view text, const EditorSession& session) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   json comments = json::object();
   std::vector<std::string> block;
   size_t start = 0;
@@ -109,7 +111,7 @@ json SectionComments(std::string_view text) {
     if (!line.empty() && (line.front() == ';' || line.front() == '#')) {
       line.remove_prefix(1);
       if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-      block.emplace_back(line);
+      block.push_back(session.Shown(line));
     } else if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
       const std::string name(line.substr(1, line.rfind(']') - 1));
       if (!comments.contains(name)) comments[name] = block;
@@ -307,13 +309,13 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   json values = json::object();
   for (const SettingText& key : EditorKeys()) {
     const FoundValue found = ValueIn(session_.LoadedText(), key.section, key.key);
-    if (found.present) values[key.section + "." + key.key] = found.value;
+    if (found.present) values[key.section + "." + key.key] = session_.Shown(found.value);
   }
   json body = CheckJson(session_.Check(session_.LoadedText()));
   body["file"] = Utf8Of(session_.SettingsPath());
   body["existed"] = session_.Existed();
   body["settings"] = std::move(settings);
-  body["comments"] = SectionComments(session_.LoadedText());
+  body["comments"] = SectionComments(session_.LoadedText(), session_);
   body["values"] = std::move(values);
   body["message"] = intro;
   return JsonResponse(200, body);

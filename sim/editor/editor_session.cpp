@@ -322,13 +322,14 @@ void EditorSession::Reload() {
   const std::optional<std::string> text = ReadFile(settingsPath_);
   existed_ = text.has_value();
   loaded_ = text.value_or("");
+  codePage_ = GuessAnsiCodePage(loaded_);
 }
 
 std::string EditorSession::EditedText(const std::vector<SettingText>& values) const {
   std::vector<SettingText> changed;
   for (const SettingText& setting : values) {
     const FoundValue old = ValueIn(loaded_, setting.section, setting.key);
-    if (old.value == setting.value && (old.present || setting.value.empty())) continue;
+    if (Shown(old.value) == setting.value && (old.present || setting.value.empty())) continue;
     changed.push_back(setting);
   }
   return WithValues(loaded_, changed);

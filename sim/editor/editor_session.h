@@ -15,6 +15,7 @@
 #include "sim/cli/scenario.h"
 #include "sim/cli/settings_check.h"
 #include "sim/editor/settings_document.h"
+#include "sim/editor/shown_text.h"
 
 enum class SettingKind { kSwitch, kNumber, kColour };
 
@@ -88,11 +89,13 @@ class EditorSession {
   const std::filesystem::path& SettingsPath() const { return settingsPath_; }
   const std::string& LoadedText() const { return loaded_; }
   bool Existed() const { return existed_; }
+  // Bytes of the loaded file as the page shows them (sim/editor/shown_text.h).
+  std::string Shown(std::string_view bytes) const { return ShownText(bytes, codePage_); }
 
   // Reads the settings file from disk again, forgetting what was loaded.
   void Reload();
 
-  // The loaded text with the values that differ from it set, everything else kept.
+  // The loaded text with the values that differ from it as shown set, everything else kept.
   std::string EditedText(const std::vector<SettingText>& values) const;
 
   // Checks the text as the plug-in would read it.
@@ -120,6 +123,7 @@ class EditorSession {
   std::filesystem::path privateSettings_;
   std::string loaded_;
   bool existed_ = false;
+  AnsiCodePage codePage_ = AnsiCodePage::kWindows1252;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;
 };
