@@ -17,6 +17,7 @@
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/sim_error.h"
 #include "sim/cli/snapshot_renderer.h"
+#include "sim/editor/private_folder.h"
 #include "sim/render/file_save.h"
 #include "sim/utf8_path.h"
 #include "standard/standard_components.h"
@@ -282,12 +283,13 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   std::error_code error;
   if (!fs::is_directory(gameDir, error)) {
     throw SimError(Utf8Of(gameDir) + (fs::exists(gameDir, error)
-                                           ? ": the game folder is a file, not a folder"
-                                           : ": no such game folder"));
+                                          ? ": the game folder is a file, not a folder"
+                                          : ": no such game folder"));
   }
   Reload();
 
-  privateRoot_ = fs::temp_directory_path(error) / ("velomark-edit-" + RandomHex128());
+  privateFolder_ = std::make_unique<PrivateFolder>();
+  privateRoot_ = privateFolder_->Path();
   const fs::path pluginFolder = settingsPath_.parent_path();
   const fs::path privatePluginFolder =
       privateRoot_ / fs::relative(pluginFolder, gameDir, error);
@@ -315,7 +317,7 @@ EditorSession::~EditorSession() {
   std::error_code error;
   // A folder in use cannot be removed on Windows.
   fs::current_path(fs::temp_directory_path(error), error);
-  fs::remove_all(privateRoot_, error);
+  privateFolder_.reset();
 }
 
 void EditorSession::Reload() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "sim/cli/settings_check.h"
 #include "sim/editor/settings_document.h"
 #include "sim/editor/shown_text.h"
+
+class PrivateFolder;  // sim/editor/private_folder.h
 
 enum class SettingKind { kSwitch, kNumber, kColour };
 
@@ -119,6 +122,7 @@ class EditorSession {
 
   std::filesystem::path settingsPath_;
   std::filesystem::path modulePath_;
+  std::unique_ptr<PrivateFolder> privateFolder_;
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
   std::string loaded_;

@@ -53,8 +53,12 @@ bool EditorProcess::Start(const fs::path& game, std::string& error,
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const int spawned =
-      posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> lines = environment;
+  for (char** line = environ; *line != nullptr; ++line) lines.emplace_back(*line);
+  std::vector<char*> envp;
+  for (std::string& line : lines) envp.push_back(line.data());
+  envp.push_back(nullptr);
+  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   output_ = pipeEnds[0];

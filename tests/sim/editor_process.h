@@ -43,6 +43,7 @@ class EditorProcess {
                    const std::map<std::string, std::string>& changed = {}) const;
   Answer Send(const std::string& request) const;
 
+  std::vector<std::string> environment;  // NAME=value lines added to the editor's environment
   int port = 0;
   std::string token;
   std::string printed;  // what it printed before its address
