@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "sim/cli/preview_folder.h"
 #include "sim/cli/scenario.h"
 #include "sim/cli/scenario_runner.h"
 #include "sim/cli/sim_error.h"
@@ -216,8 +217,9 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
   return sizes;
 }
 
-std::vector<fs::path> RunPreview(const Options& options) {
-  const fs::path folder = options.gameDir / kPreviewFolder;
+PreviewRun RunPreview(const Options& options) {
+  const PreviewFolder chosen = ChoosePreviewFolder(options.gameDir);
+  const fs::path& folder = chosen.path;
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;
   for (const ScreenSize& size : PreviewSizes(options.screen ? options.screen : MainDisplaySize())) {
@@ -269,5 +271,5 @@ std::vector<fs::path> RunPreview(const Options& options) {
   }
   ledger.RemoveAllBut(names);
   ledger.Save();
-  return written;
+  return {folder, chosen.inPictures, written};
 }
