@@ -148,24 +148,34 @@ editor_fail() {
 make_editor_game() {
   mkdir -p "$1"
   cp -R assets/SAMPFUNCS "$1/"
-  sed -i -e 's/^\[Star\]/; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xE7\xE2\xB8\xE7\xE4\n&/' \
-    -e 's/$/\r/' "$1/SAMPFUNCS/Velomark/Velomark.ini"
+  sed -i -e 's/$/\r/' \
+    -e 's/^\[Star\]/; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xE7\xE2\xB8\xE7\xE4\r\n&/' \
+    "$1/SAMPFUNCS/Velomark/Velomark.ini"
 }
-# in_read_only GAME COMMAND...: runs the command where the game folder cannot be written: for
-# root, whom permissions do not stop, on a read-only mount of it; for others, with its folders
-# made read-only (its files stay writable, as under Program Files).
-in_read_only() {
-  local game=$1
-  shift
+# read_only GAME: makes ro_run the command prefix that runs a program where the game folder
+# cannot be written: for root, whom permissions do not stop, on a read-only mount of it in a
+# mount namespace of its own; for others, with its folders made read-only (its files stay
+# writable, as under Program Files). Wine's server opens the files, so it runs in that namespace
+# too: the one running now is stopped, and the next program starts one there (end_read_only
+# stops that one again).
+read_only() {
   if [ "$(id -u)" -eq 0 ]; then
-    unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
-      shift && exec "$@"' sh "$game" "$@"
+    ro_run=(unshare -m sh -c \
+      'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' \
+      sh "$1")
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
   else
-    find "$game" -type d -exec chmod a-w {} +
-    local status=0
-    "$@" || status=$?
-    find "$game" -type d -exec chmod u+w {} +
-    return "$status"
+    ro_run=()
+    find "$1" -type d -exec chmod a-w {} +
+  fi
+}
+end_read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  else
+    find "$1" -type d -exec chmod u+w {} +
   fi
 }
 editor_failures=0
@@ -186,7 +196,7 @@ else
   curl -s -H "X-Velomark-Token: $token" "$editor_url/api/settings" >"$editor_work/settings.json"
   grep -q '"Components.bMoney":"true"' "$editor_work/settings.json" ||
     editor_fail "it served no settings"
-  grep -q '"Star":\["Настройки звёзд"\]' "$editor_work/settings.json" ||
+  grep -q '"Star":\[[^]]*"Настройки звёзд"\]' "$editor_work/settings.json" ||
     editor_fail "it did not show the Windows-1251 comment as text"
   post preview '{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}' |
     grep -q '"name":"Ammo"' || editor_fail "it drew no preview"
@@ -221,27 +231,20 @@ locked_game="$editor_work/Program Files (x86)/Старая игра"
 make_editor_game "$locked_game"
 cp "$windows_module" "$locked_game/SAMPFUNCS/"
 (cd "$locked_game" && find . -type f -exec sha256sum {} + | sort) >"$editor_work/locked.before"
-in_read_only "$locked_game" "$wine" "$windows_sim" --edit --no-browser --port 0 \
-  --game-dir "$locked_game" --module "$windows_module" </dev/null >"$editor_work/locked.out" \
-  2>&1 &
-editor_pid=$!
-for _ in $(seq 120); do
-  grep -q 'the editor is at' "$editor_work/locked.out" && break
-  sleep 0.5
-done
-port=$(grep -o '127\.0\.0\.1:[0-9]*' "$editor_work/locked.out" | head -n 1 | cut -d: -f2)
-editor_url=http://127.0.0.1:${port:-0}
-token=$(curl -s "$editor_url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
-  grep -o '[0-9a-f]\{32\}' || true)
+read_only "$locked_game"
+start_editor "$editor_work/locked.out" "${ro_run[@]}" "$wine" "$windows_sim" \
+  --game-dir "$locked_game" --module "$windows_module"
 answer=$(post save "$save_body")
 stop_editor
 if ! grep -q 'run it as administrator, or move the game out of Program Files' <<<"$answer" ||
   ! grep -q '"download":{"base64":' <<<"$answer"; then
   editor_fail "a game folder it may not write: $answer $(cat "$editor_work/locked.out")"
 fi
-in_read_only "$locked_game" "$wine" "$windows_sim" --preview --screen 640x448 \
-  --game-dir "$locked_game" </dev/null >"$editor_work/locked-preview.out" 2>&1 ||
-  editor_fail "the preview of a game folder it may not write: $(cat "$editor_work/locked-preview.out")"
+"${ro_run[@]}" "$wine" "$windows_sim" --preview --screen 640x448 --game-dir "$locked_game" \
+  </dev/null >"$editor_work/locked-preview.out" 2>&1 ||
+  editor_fail "the preview of a game folder it may not write:" \
+    "$(cat "$editor_work/locked-preview.out")"
+end_read_only "$locked_game"
 pictures=$(find -L "$WINEPREFIX/drive_c/users" -path '*/Velomark preview/Старая игра/*.png' \
   2>/dev/null | wc -l)
 if ! grep -q 'so the preview goes to your pictures folder' "$editor_work/locked-preview.out" ||
