@@ -10,9 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,53 @@ TEST_F(EditorSaveTest, RefusesAFolderItMayNotWriteAndSaysWhatToDo) {
                                      "Program Files"));
   EXPECT_EQ(Download(answer), edited);
   EXPECT_EQ(Snapshot(game), before);
+}
+
+// The new content reaches the disk before it replaces the old (fsync of the temporary file, then
+// the rename), and the folder's new entry after (fsync of the folder), seen in the editor's
+// system calls. Needs strace.
+TEST_F(EditorSaveTest, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const fs::path log = scratch / "calls.txt";
+  EditorProcess editor;
+  std::string error;
+  ASSERT_TRUE(editor.Start(game, error, {"strace", "-f", "-qq", "-o", log.string(), "-e",
+                                         "trace=openat,fsync,fdatasync,rename,renameat,"
+                                         "renameat2"}))
+      << error;
+  const Answer answer = editor.Send(editor.Post("/api/save", kSave));
+  EXPECT_EQ(answer.status, 200) << answer.text;
+  // The editor is strace's child: stopped first, so that strace follows it out.
+  std::ifstream children("/proc/" + std::to_string(editor.Pid()) + "/task/" +
+                         std::to_string(editor.Pid()) + "/children");
+  pid_t child = 0;
+  if (children >> child) kill(child, SIGTERM);
+  editor.Stop();
+  std::ifstream calls(log);
+  std::string line;
+  std::string temporaryFd;  // the temporary settings file's descriptor, once opened
+  bool flushed = false;
+  bool renamed = false;
+  bool folderFlushed = false;
+  std::string folderFd;
+  const std::regex openedTemporary(R"re(openat\(.*Velomark\.ini\.[0-9a-f]{16}\.tmp".*= (\d+))re");
+  const std::regex openedFolder(R"re(openat\(.*Velomark", O_RDONLY\|O_DIRECTORY.*= (\d+))re");
+  const std::regex renamedIntoPlace(R"re(rename.*\.tmp", .*Velomark\.ini"\) = 0)re");
+  for (std::smatch match; std::getline(calls, line);) {
+    if (std::regex_search(line, match, openedTemporary)) temporaryFd = match[1];
+    if (!temporaryFd.empty() && !renamed &&
+        line.find("fsync(" + temporaryFd + ")") != std::string::npos) {
+      flushed = true;
+    }
+    if (std::regex_search(line, renamedIntoPlace)) renamed = true;
+    if (renamed && std::regex_search(line, match, openedFolder)) folderFd = match[1];
+    if (!folderFd.empty() && line.find("fsync(" + folderFd + ")") != std::string::npos) {
+      folderFlushed = true;
+    }
+  }
+  EXPECT_TRUE(flushed) << "no fsync of the new content before its rename";
+  EXPECT_TRUE(renamed) << "no rename into place";
+  EXPECT_TRUE(folderFlushed) << "no fsync of the folder after the rename";
 }
 
 }  // namespace
