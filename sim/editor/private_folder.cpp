@@ -14,6 +14,7 @@
 #  endif
 #  include <windows.h>
 #else
+#  include <cerrno>
 #  include <fcntl.h>
 #  include <sys/file.h>
 #  include <unistd.h>
@@ -44,7 +45,10 @@ bool LockHeld(const fs::path& lock) {
   const HANDLE file = CreateFileW(lock.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();  // held, or another user's: either way not ours
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  }
   CloseHandle(file);
   return false;
 }
@@ -67,9 +71,10 @@ intptr_t HoldLock(const fs::path& lock) {
 
 void ReleaseLock(intptr_t lock) { close(static_cast<int>(lock)); }
 
+// A lock file this process may not open (another user's editor) counts as held.
 bool LockHeld(const fs::path& lock) {
   const int file = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return false;
+  if (file < 0) return errno != ENOENT;
   const bool held = flock(file, LOCK_SH | LOCK_NB) != 0;
   close(file);
   return held;
