@@ -67,37 +67,39 @@ Editor& TheEditor() {
   return *editor;
 }
 
-void CheckAnswer(const ApiResponse& answer, bool& saved) {
+void CheckAnswer(const ApiResponse& answer, int& saves) {
   FUZZ_CHECK(kStatuses.count(answer.status) == 1,
              "status " + std::to_string(answer.status) + ": " + answer.body);
   if (answer.contentType.rfind("application/json", 0) != 0) return;
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
   FUZZ_CHECK(body.is_object(), "an answer that is no JSON object: " + answer.body);
-  if (body.value("saved", false)) saved = true;
+  if (body.value("saved", false)) ++saves;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Editor& editor = TheEditor();
-  bool saved = false;
+  int saves = 0;
   AnswerBytes({reinterpret_cast<const char*>(data), size},
               [&](const ApiRequest& request) { return editor.api.Handle(request); },
-              [&](const ApiResponse& answer) { CheckAnswer(answer, saved); });
+              [&](const ApiResponse& answer) { CheckAnswer(answer, saves); });
 
   std::map<std::string, std::string> now = FilesOf(GameFolderPath());
-  const std::string settingsName = fs::relative(editor.settings, GameFolderPath()).string();
-  if (saved) {
-    FUZZ_CHECK(now.erase(settingsName + ".bak") == 1, "a save kept no backup");
-    FUZZ_CHECK(now[settingsName + ""] != "" || editor.files[settingsName] == "",
-               "a save emptied the settings file");
-    now[settingsName] = editor.files[settingsName];
+  const std::string name = fs::relative(editor.settings, GameFolderPath()).string();
+  const std::string& original = editor.files[name];
+  if (saves > 0) {
+    const auto backup = now.find(name + ".bak");
+    FUZZ_CHECK(backup != now.end(), "a save kept no backup");
+    // After one save the backup is the file as it was; after more, as the one before left it.
+    FUZZ_CHECK(saves > 1 || backup->second == original, "the backup is not the file as it was");
+    now.erase(backup);
+    now[name] = original;
   }
-  FUZZ_CHECK(now == editor.files, saved ? "a save changed more than the settings file"
-                                        : "a request changed the game folder without a save");
-  if (saved) {
-    std::ofstream(editor.settings, std::ios::binary | std::ios::trunc)
-        << editor.files[settingsName];
+  FUZZ_CHECK(now == editor.files, saves > 0 ? "a save changed more than the settings file"
+                                            : "a request changed the game folder without a save");
+  if (saves > 0) {
+    std::ofstream(editor.settings, std::ios::binary | std::ios::trunc) << original;
     fs::remove(editor.settings.string() + ".bak");
     editor.session.Reload();
   }

@@ -1,3 +1,6 @@
+// Sections: the helpers both systems share (temporary names, following links); Windows (the
+// read-only attribute, ReplaceFileW); POSIX (mode, owner, fsync of the file and its folder); the
+// two entry points.
 #include "sim/render/file_save.h"
 
 #include <cerrno>
