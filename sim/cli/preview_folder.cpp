@@ -24,13 +24,16 @@ namespace fs = std::filesystem;
 
 bool NotOursToWrite(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// Whether the folder can be made (if missing) and written; false only for a lack of rights, so
-// that any other failure shows where it happens.
+// Whether the folder can be made (if missing) and written, found by writing a file into it or
+// into the nearest folder above it that exists, so that nothing is left behind; false only for
+// a lack of rights, so that any other failure shows where it happens.
 bool Writable(const fs::path& folder) {
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return !NotOursToWrite(error.value());
-  const fs::path probe = folder / "velomark-preview-probe.tmp";
+  fs::path existing = folder;
+  while (!fs::exists(existing, error) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  const fs::path probe = existing / "velomark-preview-probe.tmp";
   errno = 0;
   const bool made = static_cast<bool>(std::ofstream(probe, std::ios::binary));
   const int cause = errno;
@@ -39,12 +42,13 @@ bool Writable(const fs::path& folder) {
 }
 
 #if defined(_WIN32)
+// The shell's older call: the same folder, from shell32 alone.
 fs::path PicturesFolder() {
-  PWSTR folder = nullptr;
-  fs::path path;
-  if (SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &folder) == S_OK) path = folder;
-  CoTaskMemFree(folder);
-  return path;
+  wchar_t folder[MAX_PATH];
+  if (SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+    return {};
+  }
+  return folder;
 }
 #else
 // The value of XDG_PICTURES_DIR="$HOME/..." in user-dirs.dirs, "" when it sets none.

@@ -2,7 +2,7 @@
 // when this program may not write there (an old game installed under Program Files, which a
 // program run as the player may not change), a folder of the player's own:
 // <pictures>/Velomark preview/<the game folder's name>, where <pictures> is the user's pictures
-// folder (Windows' known folder; elsewhere XDG_PICTURES_DIR, the one named in
+// folder (Windows' My Pictures; elsewhere XDG_PICTURES_DIR, the one named in
 // ~/.config/user-dirs.dirs, or ~/Pictures).
 #pragma once
 
