@@ -6,6 +6,7 @@
 // older version's) is removed once it is a minute old.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 class PrivateFolder {
