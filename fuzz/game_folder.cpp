@@ -48,6 +48,8 @@ void PrepareGameFolder() {
            fs::copy_options::recursive);
 }
 
+const fs::path& GameFolderPath() { return GameFolder(); }
+
 InGameFolder::InGameFolder() {
   StartFolder() = fs::current_path();
   fs::current_path(GameFolder());

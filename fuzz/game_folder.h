@@ -2,6 +2,7 @@
 // eighteen texture files from assets/ and a settings file that the fuzzer writes.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 
 // Creates the folder, once per process; it is removed when the process exits.
 void PrepareGameFolder();
+const std::filesystem::path& GameFolderPath();
 
 // Makes the game folder the current folder, where the module and the profile reader look for
 // their files, until the scope ends; libFuzzer writes its findings to the folder it started in.

@@ -106,48 +106,158 @@ if ! play_refused "$gcc_status" "$radar/gcc-names.out" "$radar/gcc-names.trace";
   failures=$((failures + 1))
 fi
 
-# The layout editor under Windows: it serves its page, the settings and a preview drawn by the
-# Windows module, and saves one value.
-editor_game=$work/editor/game
-mkdir -p "$work/editor"
-cp -R assets "$editor_game"
-"$wine" "$windows_sim" --edit --no-browser --port 0 --game-dir "$editor_game" \
-  --module "$windows_module" </dev/null >"$work/editor/editor.out" 2>&1 &
-editor_pid=$!
-editor_failures=0
-for _ in $(seq 120); do
-  grep -q 'the editor is at' "$work/editor/editor.out" && break
-  sleep 0.5
-done
-port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/editor/editor.out" | head -n 1 | cut -d: -f2)
-editor_url=http://127.0.0.1:${port:-0}
-token=$(curl -s "$editor_url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
-  grep -o '[0-9a-f]\{32\}' || true)
+# The layout editor under Windows, on game folders as players have them (spaces, Cyrillic and
+# accented letters in the path; a comment in Windows-1251 with CR LF line ends): it serves its
+# page, the settings and a preview drawn by the Windows module, and saves one value, byte for
+# byte as the native editor saves it. A read-only settings file and a game folder it may not
+# write are left as they were, with the reason given; the preview of such a folder goes to the
+# player's pictures folder.
+editor_work=$work/editor
+mkdir -p "$editor_work"
+# start_editor LOG PROGRAM... : starts the editor, which prints its address into LOG; sets
+# editor_pid, editor_url and token ("" when it served no page).
+start_editor() {
+  local log=$1
+  shift
+  "$@" --edit --no-browser --port 0 </dev/null >"$log" 2>&1 &
+  editor_pid=$!
+  for _ in $(seq 120); do
+    grep -q 'the editor is at' "$log" && break
+    sleep 0.5
+  done
+  local port
+  port=$(grep -o '127\.0\.0\.1:[0-9]*' "$log" | head -n 1 | cut -d: -f2)
+  editor_url=http://127.0.0.1:${port:-0}
+  token=$(curl -s "$editor_url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
+    grep -o '[0-9a-f]\{32\}' || true)
+}
+stop_editor() {
+  kill "$editor_pid" 2>/dev/null || true
+  wait "$editor_pid" 2>/dev/null || true
+}
 post() {
   curl -s -H "X-Velomark-Token: $token" -H "Origin: $editor_url" \
     -H 'Content-Type: application/json' -d "$2" "$editor_url/api/$1"
 }
+editor_fail() {
+  echo "test_windows_sim.sh: the editor under Windows: $*" >&2
+  editor_failures=$((editor_failures + 1))
+}
+# make_editor_game FOLDER: the bundled game folder, its settings with CR LF line ends and a
+# Windows-1251 comment ("Настройки звёзд") above [Star] and after Star's fX, where the page shows
+# it in the value.
+make_editor_game() {
+  mkdir -p "$1"
+  cp -R assets/SAMPFUNCS "$1/"
+  sed -i -e '/^\[Star\]/,/^fX=/s/^fX=.*/& ; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xE7\xE2\xB8\xE7\xE4/' \
+    -e 's/$/\r/' \
+    -e 's/^\[Star\]/; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xE7\xE2\xB8\xE7\xE4\r\n&/' \
+    "$1/SAMPFUNCS/Velomark/Velomark.ini"
+}
+# read_only GAME: makes ro_run the command prefix that runs a program where the game folder
+# cannot be written: for root, whom permissions do not stop, on a read-only mount of it in a
+# mount namespace of its own; for others, with its folders made read-only (its files stay
+# writable, as under Program Files). Wine's server opens the files, so it runs in that namespace
+# too: the one running now is stopped, and the next program starts one there (end_read_only
+# stops that one again).
+read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    ro_run=(unshare -m sh -c \
+      'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' \
+      sh "$1")
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  else
+    ro_run=()
+    find "$1" -type d -exec chmod a-w {} +
+  fi
+}
+end_read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  else
+    find "$1" -type d -exec chmod u+w {} +
+  fi
+}
+editor_failures=0
+save_body='{"values": {"Money.fX": "500"}}'
+editor_game="$editor_work/Мои игры/Jeu vidéo (копия)"
+native_game=$editor_work/native
+make_editor_game "$editor_game"
+make_editor_game "$native_game"
+settings=SAMPFUNCS/Velomark/Velomark.ini
+start_editor "$editor_work/native.out" "$native/sim/velomark-sim" --game-dir "$native_game"
+post save "$save_body" >/dev/null
+stop_editor
+start_editor "$editor_work/editor.out" "$wine" "$windows_sim" --game-dir "$editor_game" \
+  --module "$windows_module"
 if [ -z "$token" ]; then
-  echo "test_windows_sim.sh: the editor under Windows served no page:" >&2
-  cat "$work/editor/editor.out" >&2
-  editor_failures=1
-elif ! curl -s -H "X-Velomark-Token: $token" "$editor_url/api/settings" |
-  grep -q '"Components.bMoney":"true"'; then
-  echo "test_windows_sim.sh: the editor under Windows served no settings" >&2
-  editor_failures=1
-elif ! post preview '{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}' |
-  grep -q '"name":"Ammo"'; then
-  echo "test_windows_sim.sh: the editor under Windows drew no preview" >&2
-  editor_failures=1
-elif ! post save '{"values": {"Money.fX": "500"}}' | grep -q '"saved":true' ||
-  ! grep -q '^fX=500' "$editor_game/SAMPFUNCS/Velomark/Velomark.ini" ||
-  ! cmp -s assets/SAMPFUNCS/Velomark/Velomark.ini \
-    "$editor_game/SAMPFUNCS/Velomark/Velomark.ini.bak"; then
-  echo "test_windows_sim.sh: the editor under Windows did not save" >&2
-  editor_failures=1
+  editor_fail "it served no page: $(cat "$editor_work/editor.out")"
+else
+  curl -s -H "X-Velomark-Token: $token" "$editor_url/api/settings" >"$editor_work/settings.json"
+  grep -q '"Components.bMoney":"true"' "$editor_work/settings.json" ||
+    editor_fail "it served no settings"
+  grep -q '"Star.fX":"610.0 ; Настройки звёзд"' "$editor_work/settings.json" ||
+    editor_fail "it did not show the Windows-1251 text as text"
+  post preview '{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}' |
+    grep -q '"name":"Ammo"' || editor_fail "it drew no preview"
+  post save "$save_body" | grep -q '"saved":true' || editor_fail "it did not save"
+  cmp -s "$native_game/$settings" "$editor_game/$settings" ||
+    editor_fail "its saved file differs from the native editor's"
+  cmp -s "$native_game/$settings.bak" "$editor_game/$settings.bak" ||
+    editor_fail "its backup differs from the native editor's"
 fi
-kill "$editor_pid" 2>/dev/null || true
-wait "$editor_pid" 2>/dev/null || true
+stop_editor
+
+# A read-only settings file (Windows' read-only attribute, as wine shows a file nobody may
+# write): refused, with the edited file offered, and nothing written.
+read_only_game="$editor_work/Только чтение"
+make_editor_game "$read_only_game"
+chmod a-w "$read_only_game/$settings"
+cp -p "$read_only_game/$settings" "$editor_work/read-only.before"
+start_editor "$editor_work/read-only.out" "$wine" "$windows_sim" --game-dir "$read_only_game" \
+  --module "$windows_module"
+answer=$(post save "$save_body")
+stop_editor
+if ! grep -q 'is read-only, so nothing was saved' <<<"$answer" ||
+  ! grep -q '"download":{"base64":' <<<"$answer" ||
+  ! cmp -s "$editor_work/read-only.before" "$read_only_game/$settings" ||
+  [ -e "$read_only_game/$settings.bak" ]; then
+  editor_fail "a read-only settings file: $answer"
+fi
+
+# A game folder it may not write, as under Program Files: the save says what to do and writes
+# nothing; the preview goes to the player's pictures folder.
+locked_game="$editor_work/Program Files (x86)/Старая игра"
+make_editor_game "$locked_game"
+cp "$windows_module" "$locked_game/SAMPFUNCS/"
+(cd "$locked_game" && find . -type f -exec sha256sum {} + | sort) >"$editor_work/locked.before"
+read_only "$locked_game"
+start_editor "$editor_work/locked.out" "${ro_run[@]}" "$wine" "$windows_sim" \
+  --game-dir "$locked_game" --module "$windows_module"
+answer=$(post save "$save_body")
+stop_editor
+if ! grep -q 'run it as administrator, or move the game out of Program Files' <<<"$answer" ||
+  ! grep -q '"download":{"base64":' <<<"$answer"; then
+  editor_fail "a game folder it may not write: $answer $(cat "$editor_work/locked.out")"
+fi
+"${ro_run[@]}" "$wine" "$windows_sim" --preview --screen 640x448 --game-dir "$locked_game" \
+  </dev/null >"$editor_work/locked-preview.out" 2>&1 ||
+  editor_fail "the preview of a game folder it may not write:" \
+    "$(cat "$editor_work/locked-preview.out")"
+end_read_only "$locked_game"
+pictures=$(find -L "$WINEPREFIX/drive_c/users" -path '*/Velomark preview/Старая игра/*.png' \
+  2>/dev/null | wc -l)
+if ! grep -q 'so the preview goes to your pictures folder' "$editor_work/locked-preview.out" ||
+  [ "$pictures" -eq 0 ]; then
+  editor_fail "the preview of a game folder it may not write is not in the pictures folder" \
+    "($pictures pictures): $(cat "$editor_work/locked-preview.out")"
+fi
+if ! diff -q "$editor_work/locked.before" \
+  <(cd "$locked_game" && find . -type f -exec sha256sum {} + | sort) >/dev/null; then
+  editor_fail "the game folder it may not write changed"
+fi
 failures=$((failures + editor_failures))
 
 if [ "$failures" -ne 0 ]; then
@@ -159,4 +269,5 @@ fi
 echo "test_windows_sim.sh: $cases scenarios gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
   "$checks settings checks the same problems; the plug-in bound by GCC's names fails there;" \
-  "the editor served, previewed and saved"
+  "the editor served, previewed and saved on a Cyrillic and accented path as the native one," \
+  "and refused a read-only file and a folder it may not write"

@@ -1,6 +1,7 @@
 @echo off
 rem Draws the HUD of the game folder dropped on this file (or named as its argument), with the
-rem plug-in installed there, into the folder "Velomark preview" in it, and opens that folder.
+rem plug-in installed there, into the folder "Velomark preview" in it (or in the player's pictures
+rem folder, when the game folder is not theirs to write), and opens that folder.
 rem On a failure the window stays open with the reason. The exit status is the tool's.
 setlocal
 chcp 65001 >nul
@@ -9,7 +10,12 @@ rem "\." keeps a trailing backslash (a drive's root, D:\) from escaping the clos
 "%~dp0velomark-sim.exe" --preview --game-dir "%~1\."
 set status=%errorlevel%
 if not %status%==0 goto failed
-start "" explorer "%~1\Velomark preview"
+rem A game folder this program may not write has its preview in the player's pictures folder.
+if exist "%~1\Velomark preview\velomark-preview-files.txt" (
+  start "" explorer "%~1\Velomark preview"
+) else (
+  start "" explorer "shell:My Pictures\Velomark preview"
+)
 exit /b 0
 
 :failed

@@ -71,10 +71,13 @@ int Run(const std::vector<std::string>& arguments) {
       return RunEditor({options.gameDir, options.module, options.port, options.openBrowser});
     }
     if (options.preview) {
-      const std::vector<std::filesystem::path> snapshots =
-          RunPreview({options.gameDir, options.module, options.screen});
-      std::cout << "velomark-sim: " << snapshots.size() << " snapshots of the layout in "
-                << Utf8Of(options.gameDir / kPreviewFolder) << '\n';
+      const PreviewRun run = RunPreview({options.gameDir, options.module, options.screen});
+      if (run.inPictures) {
+        std::cout << "velomark-sim: this program may not write the game folder "
+                  << Utf8Of(options.gameDir) << ", so the preview goes to your pictures folder\n";
+      }
+      std::cout << "velomark-sim: " << run.snapshots.size() << " snapshots of the layout in "
+                << Utf8Of(run.folder) << '\n';
       return kSuccess;
     }
     const Scenario scenario = LoadScenarioFile(options.scenario);

@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "sim/editor/editor_words.h"
+#include "sim/editor/json_depth.h"
+#include "sim/editor/request_text.h"
 #include "sim/editor/web_files.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
+#include "sim/utf8_path.h"
 
 namespace {
 
 using json = nlohmann::json;
 
 constexpr size_t kMaxValueLength = 1024;
+// The page's bodies nest two deep ({"game": {...}}); a little room over that.
+constexpr size_t kMaxJsonDepth = 4;
 constexpr int64_t kMaxMoneyChange = 1'000'000'000;
 // Enough main-loop calls for the balance to reach any money from any other: each call moves it
 // by 1/150 of the distance and one unit more.
@@ -32,8 +37,11 @@ struct Refused {
   std::string words;
 };
 
+// Texts from outside (a path, a request) may hold bytes that are not UTF-8: the answer shows them
+// as U+FFFD rather than failing.
 ApiResponse JsonResponse(unsigned status, const json& body) {
-  return {status, "application/json; charset=utf-8", body.dump()};
+  return {status, "application/json; charset=utf-8",
+          body.dump(-1, ' ', false, json::error_handler_t::replace)};
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -99,6 +107,10 @@ json CheckJson(const SettingsCheck& check) {
 }
 
 json ParseBody(const std::string& body) {
+  if (JsonNestsDeeperThan(body, kMaxJsonDepth)) {
+    throw Refused{400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels"};
+  }
   json root = json::parse(body, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     throw Refused{400, "the request body must be a JSON object"};
@@ -122,7 +134,7 @@ std::vector<SettingText> ReadValues(const json& root) {
         known = &key;
       }
     }
-    if (known == nullptr) throw Refused{400, "unknown setting \"" + name + "\""};
+    if (known == nullptr) throw Refused{400, "unknown setting " + QuotedRequestText(name)};
     if (!value.is_string()) throw Refused{400, name + ": the value must be a string"};
     const std::string& text = value.get_ref<const std::string&>();
     if (text.size() > kMaxValueLength) {
@@ -211,9 +223,8 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
   const std::string host = LowerCase(request.host);
   if (host != hosts_[0] && host != hosts_[1]) {
     std::string words = "this editor answers only at ";
-    words.append(hosts_[0]).append(" or ").append(hosts_[1]).append(", not at \"");
-    words.append(request.host).append("\"");
-    return ErrorResponse(403, words);
+    words.append(hosts_[0]).append(" or ").append(hosts_[1]).append(", not at ");
+    return ErrorResponse(403, words.append(QuotedRequestText(request.host)));
   }
   std::string_view path = request.target;
   path = path.substr(0, path.find('?'));
@@ -222,7 +233,7 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
       return ErrorResponse(405, "only GET is allowed here");
     }
     const WebFile* file = FindWebFile(path == "/" ? "/index.html" : path);
-    if (file == nullptr) return ErrorResponse(404, "no such page: " + std::string(path));
+    if (file == nullptr) return ErrorResponse(404, "no such page: " + QuotedRequestText(path));
     std::string body(file->contents);
     ReplaceAll(body, kTokenPlaceholder, token_);
     ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
@@ -234,14 +245,13 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
   }
   const bool changes = request.method == "POST";
   if (!changes && request.method != "GET") {
-    return ErrorResponse(405, request.method + " is not allowed here");
+    return ErrorResponse(405, QuotedRequestText(request.method) + " is not allowed here");
   }
   if (changes) {
     const std::string origin = LowerCase(request.origin);
     if (origin != origins_[0] && origin != origins_[1]) {
-      std::string words = "a change must come from the editor's own page, not from \"";
-      words.append(request.origin).append("\"");
-      return ErrorResponse(403, words);
+      return ErrorResponse(403, "a change must come from the editor's own page, not from " +
+                                    QuotedRequestText(request.origin));
     }
     if (request.contentType.rfind("application/json", 0) != 0) {
       return ErrorResponse(415, "the request body must be application/json");
@@ -252,7 +262,7 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
     if (path == "/api/reload" && changes) {
       ParseBody(request.body);
       session_.Reload();
-      return Settings("reloaded " + session_.SettingsPath().string());
+      return Settings("reloaded " + Utf8Of(session_.SettingsPath()));
     }
     if (path == "/api/preview" && changes) return Preview(request.body);
     if (path == "/api/save" && changes) return Save(request.body);
@@ -263,7 +273,8 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
   } catch (const std::exception& error) {
     return ErrorResponse(500, std::string("the editor failed: ") + error.what());
   }
-  return ErrorResponse(404, "no such request: " + request.method + " " + std::string(path));
+  return ErrorResponse(404, "no such request: " + QuotedRequestText(request.method) + " " +
+                                QuotedRequestText(path));
 }
 
 ApiResponse EditorApi::Settings(const std::string& intro) {
@@ -275,10 +286,10 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   json values = json::object();
   for (const SettingText& key : EditorKeys()) {
     const FoundValue found = ValueIn(session_.LoadedText(), key.section, key.key);
-    if (found.present) values[key.section + "." + key.key] = found.value;
+    if (found.present) values[key.section + "." + key.key] = session_.Shown(found.value);
   }
   json body = CheckJson(session_.Check(session_.LoadedText()));
-  body["file"] = session_.SettingsPath().string();
+  body["file"] = Utf8Of(session_.SettingsPath());
   body["existed"] = session_.Existed();
   body["settings"] = std::move(settings);
   body["words"] = SettingWordsJson();
@@ -321,18 +332,20 @@ ApiResponse EditorApi::Save(const std::string& body) {
   json answer = CheckJson(result.check);
   answer["message"] = result.message;
   answer["saved"] = result.outcome == SaveOutcome::kSaved;
-  switch (result.outcome) {
-    case SaveOutcome::kSaved:
-    case SaveOutcome::kUnchanged: return JsonResponse(200, answer);
-    case SaveOutcome::kChangedOnDisk:
-      answer["error"] = result.message;
-      return JsonResponse(409, answer);
-    case SaveOutcome::kHasErrors:
-      answer["error"] = result.message;
-      return JsonResponse(422, answer);
-    case SaveOutcome::kFailed:
-      answer["error"] = result.message;
-      return JsonResponse(500, answer);
+  if (result.outcome == SaveOutcome::kSaved || result.outcome == SaveOutcome::kUnchanged) {
+    return JsonResponse(200, answer);
   }
-  return JsonResponse(500, answer);
+  answer["error"] = result.message;
+  // A save that could not be written offers the edited file, byte for byte, to download.
+  if (!result.edited.empty()) {
+    answer["download"] = {{"name", Utf8Of(session_.SettingsPath().filename())},
+                          {"base64", Base64(result.edited)}};
+  }
+  switch (result.outcome) {
+    case SaveOutcome::kChangedOnDisk: return JsonResponse(409, answer);
+    case SaveOutcome::kHasErrors: return JsonResponse(422, answer);
+    case SaveOutcome::kReadOnly:
+    case SaveOutcome::kNoRights: return JsonResponse(403, answer);
+    default: return JsonResponse(500, answer);
+  }
 }

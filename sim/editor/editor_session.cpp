@@ -13,10 +13,13 @@
 
 #include "core/settings.h"
 #include "core/settings_table.h"
+#include "sim/editor/private_folder.h"
 #include "sim/play/png_files.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
+#include "sim/render/file_save.h"
+#include "sim/utf8_path.h"
 #include "standard/standard_components.h"
 
 namespace {
@@ -75,27 +78,7 @@ bool WriteWholeFile(const fs::path& path, const std::string& text, std::string& 
   if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (file) file.close();
   if (!file) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
-// Writes under a temporary name beside path and renames it into place, so path holds either its
-// old or its complete new content.
-bool ReplaceFile(const fs::path& path, const std::string& text, std::string& error) {
-  fs::path temporary = path;
-  temporary += ".editing.tmp";
-  if (!WriteWholeFile(temporary, text, error)) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  std::error_code renameError;
-  fs::rename(temporary, path, renameError);
-  if (renameError) {
-    fs::remove(temporary, renameError);
-    error = "cannot replace " + path.string() + ": " + renameError.message();
+    error = "cannot write " + Utf8Of(path);
     return false;
   }
   return true;
@@ -254,6 +237,24 @@ Image Cut(const Image& frame, const Area& area) {
   return piece;
 }
 
+// What a save that wrote nothing tells the player, and so its outcome.
+SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
+  switch (saved.outcome) {
+    case FileSaveOutcome::kReadOnly:
+      message = saved.error + ", so nothing was saved. To save here, clear its read-only mark "
+                "(in its Properties, or chmod u+w); or download the edited file.";
+      return SaveOutcome::kReadOnly;
+    case FileSaveOutcome::kNoRights:
+      message = "nothing was saved: " + saved.error + ". This program may not write the game "
+                "folder: run it as administrator, or move the game out of Program Files; or "
+                "download the edited file and put it in place yourself.";
+      return SaveOutcome::kNoRights;
+    default:
+      message = "nothing was saved: " + saved.error + "; you can download the edited file.";
+      return SaveOutcome::kFailed;
+  }
+}
+
 }  // namespace
 
 std::string RandomHex128() {
@@ -281,20 +282,21 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
     : settingsPath_(SettingsFileIn(gameDir)), modulePath_(std::move(modulePath)) {
   std::error_code error;
   if (!fs::is_directory(gameDir, error)) {
-    throw SimError(gameDir.string() + (fs::exists(gameDir, error)
-                                           ? ": the game folder is a file, not a folder"
-                                           : ": no such game folder"));
+    throw SimError(Utf8Of(gameDir) + (fs::exists(gameDir, error)
+                                          ? ": the game folder is a file, not a folder"
+                                          : ": no such game folder"));
   }
   Reload();
 
-  privateRoot_ = fs::temp_directory_path(error) / ("velomark-edit-" + RandomHex128());
+  privateFolder_ = std::make_unique<PrivateFolder>();
+  privateRoot_ = privateFolder_->Path();
   const fs::path pluginFolder = settingsPath_.parent_path();
   const fs::path privatePluginFolder =
       privateRoot_ / fs::relative(pluginFolder, gameDir, error);
   privateSettings_ = privatePluginFolder / settingsPath_.filename();
   fs::create_directories(privatePluginFolder, error);
   if (error) {
-    throw SimError("cannot create the editor's private folder " + privateRoot_.string() + ": " +
+    throw SimError("cannot create the editor's private folder " + Utf8Of(privateRoot_) + ": " +
                    error.message());
   }
   // The textures, and whatever else lies beside the settings file; not the settings themselves.
@@ -306,7 +308,7 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   }
   fs::current_path(privateRoot_, error);
   if (error) {
-    throw SimError("cannot enter the editor's private folder " + privateRoot_.string() + ": " +
+    throw SimError("cannot enter the editor's private folder " + Utf8Of(privateRoot_) + ": " +
                    error.message());
   }
 }
@@ -315,20 +317,21 @@ EditorSession::~EditorSession() {
   std::error_code error;
   // A folder in use cannot be removed on Windows.
   fs::current_path(fs::temp_directory_path(error), error);
-  fs::remove_all(privateRoot_, error);
+  privateFolder_.reset();
 }
 
 void EditorSession::Reload() {
   const std::optional<std::string> text = ReadFile(settingsPath_);
   existed_ = text.has_value();
   loaded_ = text.value_or("");
+  codePage_ = GuessAnsiCodePage(loaded_);
 }
 
 std::string EditorSession::EditedText(const std::vector<SettingText>& values) const {
   std::vector<SettingText> changed;
   for (const SettingText& setting : values) {
     const FoundValue old = ValueIn(loaded_, setting.section, setting.key);
-    if (old.value == setting.value && (old.present || setting.value.empty())) continue;
+    if (Shown(old.value) == setting.value && (old.present || setting.value.empty())) continue;
     changed.push_back(setting);
   }
   return WithValues(loaded_, changed);
@@ -382,11 +385,11 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
 
 SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acceptErrors) {
   const std::string text = EditedText(values);
-  SaveResult result{SaveOutcome::kSaved, "", Check(text)};
+  SaveResult result{SaveOutcome::kSaved, "", Check(text), ""};
   const std::optional<std::string> onDisk = ReadFile(settingsPath_);
   if (onDisk.has_value() != existed_ || onDisk.value_or("") != loaded_) {
     result.outcome = SaveOutcome::kChangedOnDisk;
-    result.message = settingsPath_.string() +
+    result.message = Utf8Of(settingsPath_) +
                      " changed on disk since it was loaded; nothing was saved. Reload it to "
                      "edit what is there now (your changes here are then lost).";
     return result;
@@ -401,21 +404,20 @@ SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acce
     result.message = "the plug-in would not start with these settings; nothing was saved";
     return result;
   }
-  std::string error;
   fs::path backup = settingsPath_;
   backup += ".bak";
-  if (existed_ && !ReplaceFile(backup, loaded_, error)) {
-    result.outcome = SaveOutcome::kFailed;
-    result.message = "cannot keep the backup, so nothing was saved: " + error;
+  FileSave saved = SavableAsIs(settingsPath_);
+  if (saved.outcome == FileSaveOutcome::kSaved && existed_) {
+    saved = SaveKeepingAttributes(backup, loaded_, settingsPath_);
+  }
+  if (saved.outcome == FileSaveOutcome::kSaved) saved = SaveKeepingAttributes(settingsPath_, text);
+  if (saved.outcome != FileSaveOutcome::kSaved) {
+    result.outcome = NotSaved(saved, result.message);
+    result.edited = text;
     return result;
   }
-  if (!ReplaceFile(settingsPath_, text, error)) {
-    result.outcome = SaveOutcome::kFailed;
-    result.message = "nothing was saved: " + error;
-    return result;
-  }
-  result.message = "saved " + settingsPath_.string();
-  if (existed_) result.message += "; the previous file is kept as " + backup.filename().string();
+  result.message = "saved " + Utf8Of(settingsPath_);
+  if (existed_) result.message += "; the previous file is kept as " + Utf8Of(backup.filename());
   loaded_ = text;
   existed_ = true;
   return result;

@@ -9,12 +9,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/editor/settings_document.h"
+#include "sim/editor/shown_text.h"
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
+
+class PrivateFolder;  // sim/editor/private_folder.h
 
 enum class SettingKind { kSwitch, kNumber, kColour };
 
@@ -58,12 +62,21 @@ struct Preview {
   SettingsCheck check;
 };
 
-enum class SaveOutcome { kSaved, kUnchanged, kChangedOnDisk, kHasErrors, kFailed };
+enum class SaveOutcome {
+  kSaved,
+  kUnchanged,
+  kChangedOnDisk,
+  kHasErrors,
+  kReadOnly,  // the settings file is marked read-only
+  kNoRights,  // this program may not write the game folder (e.g. under Program Files)
+  kFailed,
+};
 
 struct SaveResult {
   SaveOutcome outcome;
   std::string message;  // for the player
   SettingsCheck check;  // of the text that was (or would have been) saved
+  std::string edited;   // the file as it would have been saved, when it could not be written
 };
 
 class EditorSession {
@@ -79,11 +92,13 @@ class EditorSession {
   const std::filesystem::path& SettingsPath() const { return settingsPath_; }
   const std::string& LoadedText() const { return loaded_; }
   bool Existed() const { return existed_; }
+  // Bytes of the loaded file as the page shows them (sim/editor/shown_text.h).
+  std::string Shown(std::string_view bytes) const { return ShownText(bytes, codePage_); }
 
   // Reads the settings file from disk again, forgetting what was loaded.
   void Reload();
 
-  // The loaded text with the values that differ from it set, everything else kept.
+  // The loaded text with the values that differ from it as shown set, everything else kept.
   std::string EditedText(const std::vector<SettingText>& values) const;
 
   // Checks the text as the plug-in would read it.
@@ -95,9 +110,11 @@ class EditorSession {
   Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
 
   // Writes the edited text over the settings file: refused when the file changed on disk since
-  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it. The old
-  // file is kept beside it as Velomark.ini.bak; the new one is written under a temporary name
-  // and renamed into place.
+  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,
+  // with nothing written, when the file is read-only or the game folder not this program's to
+  // write (then the result holds the edited file, for the player to put in place). The old file
+  // is kept beside it as Velomark.ini.bak; both keep the file's mode and owner, and a link's
+  // target is written (sim/render/file_save.h).
   SaveResult Save(const std::vector<SettingText>& values, bool acceptErrors);
 
  private:
@@ -105,10 +122,12 @@ class EditorSession {
 
   std::filesystem::path settingsPath_;
   std::filesystem::path modulePath_;
+  std::unique_ptr<PrivateFolder> privateFolder_;
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
   std::string loaded_;
   bool existed_ = false;
+  AnsiCodePage codePage_ = AnsiCodePage::kWindows1252;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;
 };

@@ -5,8 +5,9 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
-#include <chrono>
 #include <csignal>
+#include <iostream>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,79 +21,69 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
-// More connections than a browser opens; the rest are closed at once.
-constexpr int kMaxConnections = 32;
-int openConnections = 0;
-
-std::string HeaderOf(const http::request<http::string_body>& request, http::field field) {
-  const auto found = request.find(field);
-  return found == request.end() ? std::string() : std::string(found->value());
-}
-
-std::string HeaderOf(const http::request<http::string_body>& request, const char* name) {
-  const auto found = request.find(name);
-  return found == request.end() ? std::string() : std::string(found->value());
-}
+class Connection;
+// The open connections, oldest first; the server has one thread, so plain state will do.
+std::list<Connection*> connections;
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(tcp::socket socket, const RequestHandler& handle)
       : stream_(std::move(socket)), handle_(handle) {
-    ++openConnections;
+    place_ = connections.insert(connections.end(), this);
   }
-  ~Connection() { --openConnections; }
+  ~Connection() { connections.erase(place_); }
 
   void ReadRequest() {
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
-    parser_->body_limit(kMaxBodyBytes);
-    stream_.expires_after(kIdleTimeout);
+    LimitRequest(*parser_);
+    waitingSince_ = Clock::now();
+    waiting_ = true;
+    stream_.expires_after(kHeadDeadline);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, size_t) {
+                              self->OnHeader(error);
+                            });
+  }
+
+  void Close() {
+    closed_ = true;
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.close();
+  }
+
+  bool Closed() const { return closed_; }
+  // Since when it waits for a request; a connection busy with one is not waiting.
+  bool Waiting() const { return waiting_ && !closed_; }
+  Clock::time_point WaitingSince() const { return waitingSince_; }
+
+ private:
+  void OnHeader(beast::error_code error) {
+    if (error || parser_->is_done()) {
+      OnRead(error);
+      return;
+    }
+    stream_.expires_after(kTransferDeadline);
     http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code error, size_t) {
-                       self->OnRead(error);
+                     [self = shared_from_this()](beast::error_code readError, size_t) {
+                       self->OnRead(readError);
                      });
   }
 
- private:
   void OnRead(beast::error_code error) {
-    if (error == http::error::end_of_stream || error == beast::error::timeout ||
-        error == asio::error::eof || error == asio::error::connection_reset ||
-        error == http::error::partial_message) {
-      Close();
-      return;
-    }
-    if (error == http::error::header_limit) {
-      Send(ErrorResponse(431, "the request's header is larger than " +
-                                  std::to_string(kMaxHeaderBytes) + " bytes"),
-           false);
-      return;
-    }
-    if (error == http::error::body_limit) {
-      Send(ErrorResponse(413, "the request's body is larger than " +
-                                  std::to_string(kMaxBodyBytes) + " bytes"),
-           false);
-      return;
-    }
+    waiting_ = false;
+    if (closed_) return;
     if (error) {
-      Send(ErrorResponse(400, "not a request this editor understands: " + error.message()),
-           false);
+      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error)) {
+        Send(*answer, false);
+      } else {
+        Close();
+      }
       return;
     }
-    const http::request<http::string_body>& request = parser_->get();
-    if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
-      Send(ErrorResponse(400, "a request names its Host and Origin once each"), false);
-      return;
-    }
-    ApiRequest apiRequest{std::string(request.method_string()),
-                          std::string(request.target()),
-                          HeaderOf(request, http::field::host),
-                          HeaderOf(request, http::field::origin),
-                          HeaderOf(request, kTokenHeader),
-                          HeaderOf(request, http::field::content_type),
-                          request.body()};
-    Send(handle_(apiRequest), request.keep_alive());
+    Send(AnswerRequest(parser_->get(), handle_), parser_->get().keep_alive());
   }
 
   void Send(const ApiResponse& answer, bool keepAlive) {
@@ -109,10 +100,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->body() = answer.body;
     response->keep_alive(keepAlive);
     response->prepare_payload();
+    stream_.expires_after(kTransferDeadline);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response, keepAlive](beast::error_code error,
                                                                        size_t) {
-                        if (!error && keepAlive) {
+                        if (!error && keepAlive && !self->closed_) {
                           self->ReadRequest();
                         } else {
                           self->Close();
@@ -120,22 +112,38 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
-  void Close() {
-    beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.close();
-  }
-
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_{kMaxHeaderBytes + kMaxBodyBytes};
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<RequestParser> parser_;
   const RequestHandler& handle_;
+  std::list<Connection*>::iterator place_;
+  Clock::time_point waitingSince_;
+  bool waiting_ = false;
+  bool closed_ = false;
 };
+
+// Makes room for one more connection: closes the one that has waited longest for its request,
+// or, when none waits, the oldest.
+void MakeRoom() {
+  int open = 0;
+  Connection* victim = nullptr;
+  for (Connection* connection : connections) {
+    if (connection->Closed()) continue;
+    ++open;
+    if (victim == nullptr) victim = connection;
+    if (connection->Waiting() &&
+        (!victim->Waiting() || connection->WaitingSince() < victim->WaitingSince())) {
+      victim = connection;
+    }
+  }
+  if (open >= kMaxConnections && victim != nullptr) victim->Close();
+}
 
 void Accept(tcp::acceptor& acceptor, const RequestHandler& handle) {
   acceptor.async_accept([&acceptor, &handle](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
-    if (!error && openConnections < kMaxConnections) {
+    if (!error) {
+      MakeRoom();
       socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
       std::make_shared<Connection>(std::move(socket), handle)->ReadRequest();
     }
@@ -167,5 +175,14 @@ void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListe
   stop.async_wait([&context](beast::error_code, int) { context.stop(); });
   onListening(acceptor.local_endpoint().port());
   Accept(acceptor, handle);
-  context.run();
+  // Every request's failure is answered (http_exchange.h); should anything else in a completion
+  // handler throw, the server says so and goes on serving.
+  for (;;) {
+    try {
+      context.run();
+      return;
+    } catch (const std::exception& failure) {
+      std::cerr << "velomark-sim: the editor's server: " << failure.what() << std::endl;
+    }
+  }
 }

@@ -1,17 +1,23 @@
-// A small HTTP/1.1 server on the loopback address for the layout editor: one thread, one request
-// at a time, every request handed whole to the handler. The only code that knows the network.
+// A small HTTP/1.1 server on the loopback address for the layout editor: one thread, every request
+// handed whole to the handler, one at a time. The only code that knows the network.
+//
+// Any local program can connect, so no connection may hold the server: a request's header must
+// arrive within kHeadDeadline, its body and its answer within kTransferDeadline, and when
+// kMaxConnections are open, a new connection closes the one that has waited longest for its
+// request. A per-peer cap would not help here: every peer is 127.0.0.1. The page's own requests
+// arrive whole at once, so they are never the longest waiting.
 #pragma once
 
-#include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
-#include "sim/editor/editor_api.h"
+#include "sim/editor/http_exchange.h"
 
-inline constexpr size_t kMaxHeaderBytes = size_t{8} * 1024;
-inline constexpr size_t kMaxBodyBytes = size_t{256} * 1024;
-
-using RequestHandler = std::function<ApiResponse(const ApiRequest&)>;
+inline constexpr auto kHeadDeadline = std::chrono::seconds(10);
+inline constexpr auto kTransferDeadline = std::chrono::seconds(30);
+// More connections than a browser opens (six per site).
+inline constexpr int kMaxConnections = 64;
 
 // Listens on 127.0.0.1:port (0: a free port the system picks), calls onListening with the port,
 // then serves until the process gets an interrupt or termination signal. A request whose header

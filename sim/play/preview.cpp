@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "sim/play/preview_folder.h"
 #include "sim/play/preview_states.h"
 #include "sim/play/scenario.h"
 #include "sim/play/scenario_runner.h"
@@ -183,8 +184,9 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
   return sizes;
 }
 
-std::vector<fs::path> RunPreview(const PreviewRequest& request) {
-  const fs::path folder = request.gameDir / kPreviewFolder;
+PreviewRun RunPreview(const PreviewRequest& request) {
+  const PreviewFolder chosen = ChoosePreviewFolder(request.gameDir);
+  const fs::path& folder = chosen.path;
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;
   for (const ScreenSize& size : PreviewSizes(request.screen ? request.screen : MainDisplaySize())) {
@@ -236,5 +238,5 @@ std::vector<fs::path> RunPreview(const PreviewRequest& request) {
   }
   ledger.RemoveAllBut(names);
   ledger.Save();
-  return written;
+  return {folder, chosen.inPictures, written};
 }

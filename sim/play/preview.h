@@ -1,6 +1,7 @@
 // velomark-sim --preview: snapshots of a player's own layout, drawn by the plug-in they installed,
 // in every state worth seeing, at their screen size and at the common ones, written into the
-// folder "Velomark preview" in the game folder (beside its SAMPFUNCS folder).
+// folder "Velomark preview" in the game folder (beside its SAMPFUNCS folder), or into the
+// player's pictures folder when the game folder is not theirs to write (preview_folder.h).
 //
 // The folder may hold the player's own files, and files of an earlier preview the player has
 // since edited. The preview keeps a list of the files it wrote, with their sizes and checksums
@@ -27,6 +28,12 @@ struct PreviewRequest {
   std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
 };
 
-// Plays the preview; the snapshots written, in order. Throws SimError naming the file or folder
-// in the way, or from the runs (sim/play/scenario_runner.h).
-std::vector<std::filesystem::path> RunPreview(const PreviewRequest& request);
+struct PreviewRun {
+  std::filesystem::path folder;  // where it wrote (sim/play/preview_folder.h)
+  bool inPictures = false;       // the player's pictures folder, as the game folder is not writable
+  std::vector<std::filesystem::path> snapshots;  // in order
+};
+
+// Plays the preview. Throws SimError naming the file or folder in the way, or from the runs
+// (sim/play/scenario_runner.h).
+PreviewRun RunPreview(const PreviewRequest& request);

@@ -4,9 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,16 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/sim/editor_process.h"
 #include "tests/sim/sim_tool.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,137 +26,41 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Every file of a folder with its contents.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    files[fs::relative(entry.path(), folder).string()] = text.str();
-  }
-  return files;
-}
-
-struct Answer {
-  int status = 0;
-  std::string text;  // the whole answer, header and body
-};
-
-// The editor started in a game folder of the scratch folder, stopped again at the end.
+// The editor started in a game folder of the scratch folder, stopped again at the end: it must
+// then end as asked, not have ended on its own.
 class EditorServerTest : public SimToolTest {
  protected:
   void SetUp() override {
     SimToolTest::SetUp();
     game = MakeGameDir(SettingsFile::Complete());
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> arguments = {VELOMARK_SIM_PATH, "--edit", "--game-dir",
-                                          game.string(),     "--no-browser", "--port", "0"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&editor_, VELOMARK_SIM_PATH, &actions, nullptr, argv.data(), environ),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    output_ = pipeEnds[0];
-    std::string printed;
-    const std::regex address("127\\.0\\.0\\.1:([0-9]+)/");
-    std::smatch match;
-    while (!std::regex_search(printed, match, address)) {
-      pollfd wait{output_, POLLIN, 0};
-      ASSERT_GT(poll(&wait, 1, 20000), 0) << "the editor printed no address: " << printed;
-      char chunk[256];
-      const ssize_t got = read(output_, chunk, sizeof chunk);
-      ASSERT_GT(got, 0) << "the editor stopped: " << printed;
-      printed.append(chunk, static_cast<size_t>(got));
-    }
-    port = std::stoi(match[1].str());
-    const Answer page = Send(Get("/"));
-    ASSERT_EQ(page.status, 200);
-    const std::regex tokenMeta("name=\"velomark-token\" content=\"([0-9a-f]{32})\"");
-    ASSERT_TRUE(std::regex_search(page.text, match, tokenMeta));
-    token = match[1].str();
+    std::string error;
+    ASSERT_TRUE(editor.Start(game, error)) << error;
+    port = editor.port;
+    token = editor.token;
     before = Snapshot(game);
   }
 
   void TearDown() override {
-    if (editor_ > 0) {
-      kill(editor_, SIGTERM);
-      int status = 0;
-      waitpid(editor_, &status, 0);
+    const int status = editor.Stop();
+    if (status != -1) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
-    if (output_ >= 0) close(output_);
     SimToolTest::TearDown();
   }
 
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port); }
-
-  std::string Get(const std::string& target) const {
-    return "GET " + target + " HTTP/1.1\r\nHost: " + Host() + "\r\nConnection: close\r\n\r\n";
-  }
-
-  // A POST as the page sends it, with some header lines replaced or left out.
+  std::string Host() const { return editor.Host(); }
+  std::string Get(const std::string& target) const { return editor.Get(target); }
   std::string Post(const std::string& target, const std::string& body,
                    const std::map<std::string, std::string>& changed = {}) const {
-    std::map<std::string, std::string> headers = {
-        {"Host", Host()},
-        {"Origin", "http://" + Host()},
-        {"X-Velomark-Token", token},
-        {"Content-Type", "application/json"},
-        {"Connection", "close"}};
-    for (const auto& [name, value] : changed) headers[name] = value;
-    std::string request = "POST " + target + " HTTP/1.1\r\n";
-    for (const auto& [name, value] : headers) {
-      if (!value.empty()) request += name + ": " + value + "\r\n";
-    }
-    return request + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return editor.Post(target, body, changed);
   }
+  Answer Send(const std::string& request) const { return editor.Send(request); }
 
-  Answer Send(const std::string& request) const {
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{20, 0};
-    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    Answer answer;
-    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(connection);
-      return answer;
-    }
-    // The server may answer and close before it has read everything: the rest is not sent.
-    for (size_t sent = 0; sent < request.size();) {
-      const ssize_t n = send(connection, request.data() + sent, request.size() - sent,
-                             MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
-    }
-    char chunk[4096];
-    for (ssize_t got; (got = recv(connection, chunk, sizeof chunk, 0)) > 0;) {
-      answer.text.append(chunk, static_cast<size_t>(got));
-    }
-    close(connection);
-    if (answer.text.rfind("HTTP/1.1 ", 0) == 0) answer.status = std::stoi(answer.text.substr(9, 3));
-    return answer;
-  }
-
+  EditorProcess editor;
   fs::path game;
   int port = 0;
   std::string token;
   std::map<std::string, std::string> before;
-
- private:
-  pid_t editor_ = 0;
-  int output_ = -1;
 };
 
 struct Hostile {
@@ -237,6 +135,27 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
        "screen height"},
       {"a preview with an unknown game key",
        Post("/api/preview", R"({"values": {}, "game": {"helth": 3}})"), 400, "helth"},
+      // Bytes that are not UTF-8, quoted in the answer's words: escaped, never the end of it.
+      {"a stray byte in the path", Get("/caf\xE9"), 404, "caf\\\\xE9"},
+      {"a stray byte in an API path", Post("/api/\xFF", "{}"), 404, "api/\\\\xFF"},
+      {"a stray byte in Host",
+       "GET / HTTP/1.1\r\nHost: 127.0.0.1\xC3:" + std::to_string(port) +
+           "\r\nConnection: close\r\n\r\n",
+       403, "127.0.0.1\\\\xC3:"},
+      {"a stray byte in Origin", Post("/api/save", save, {{"Origin", "http://\x80"}}), 403,
+       "http://\\\\x80"},
+      {"a stray byte in a setting's name",
+       Post("/api/save", "{\"values\": {\"Money.f\xE9\": \"1\"}}"), 400, "JSON object"},
+      {"a long Host, cut", Get("/").replace(22, 0, std::string(3000, 'h')), 403, "hhh...\\\""},
+      // Nesting the page never sends, refused before a parser recurses into it.
+      {"JSON nested 125,000 deep",
+       Post("/api/preview", "{\"values\": {}, \"game\": {\"health\": " +
+                                std::string(125'000, '[') + std::string(125'000, ']') + "}}"),
+       400, "nests deeper than"},
+      {"JSON nested deep in a string is only text",
+       Post("/api/preview", "{\"values\": {\"Money.fX\": \"" + std::string(900, '[') +
+                                "\"}}"),
+       200, "\"pieces\""},
   };
   for (const Hostile& c : cases) {
     const Answer answer = Send(c.request);
@@ -246,6 +165,36 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
   EXPECT_EQ(Snapshot(game), before) << "a refused request changed the game folder";
   // The editor still serves its page.
   EXPECT_EQ(Send(Get("/")).status, 200);
+}
+
+// Slow and idle connections (the page's own browser keeps some open; any local program may open
+// more, send a byte now and then and reconnect): a normal request is still answered at once.
+TEST_F(EditorServerTest, SlowAndIdleConnectionsShutNobodyOut) {
+  std::vector<int> slow;
+  for (int i = 0; i < 100; ++i) {
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Half of them idle, half of them half way through a request's header.
+    if (i % 2 == 1) {
+      const std::string start = "GET / HTTP/1.1\r\nHost: " + Host() + "\r\nX-Slow: ";
+      ASSERT_GT(send(connection, start.data(), start.size(), MSG_NOSIGNAL), 0);
+    }
+    slow.push_back(connection);
+  }
+  for (const char* target : {"/", "/api/settings"}) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string request = Get(target);
+    request.insert(request.find("\r\n\r\n"), "\r\nX-Velomark-Token: " + token);
+    const Answer answer = Send(request);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(answer.status, 200) << target << ": " << answer.text.substr(0, 300);
+    EXPECT_LT(took, std::chrono::seconds(1)) << target;
+  }
+  for (const int connection : slow) close(connection);
 }
 
 TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {

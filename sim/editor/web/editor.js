@@ -112,12 +112,25 @@ async function save() {
   }
   if (answer.status !== 200) {
     setStatus(answer.error, true);
+    if (answer.download) offerDownload(answer.download);
     return;
   }
   state.loaded = Object.assign({}, state.values);
   refreshPanel();
   showEditState();
   setStatus(answer.message);
+}
+
+// A save the editor could not write: the edited file, exactly as it would have been saved, as a
+// download, so that no edit is lost.
+function offerDownload(download) {
+  const bytes = Uint8Array.from(atob(download.base64), (c) => c.charCodeAt(0));
+  const link = document.createElement('a');
+  link.id = 'download';
+  link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  link.download = download.name;
+  link.textContent = 'Download the edited ' + download.name;
+  $('#status').append(' ', link);
 }
 
 function wireActions() {

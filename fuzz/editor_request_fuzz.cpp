@@ -1,0 +1,107 @@
+// Any bytes as requests to the layout editor, as one connection sends them: through the HTTP
+// parser and its limits (sim/editor/http_exchange.h) into the editor's API, on a game folder of
+// the fuzzer's own with the bundled settings, with the run's token and address known to the seeds
+// (fuzz/corpus/editor_request/, the page's own requests). Nothing may crash, leak or trip a
+// sanitizer; every answer must be a status the editor gives, its body JSON (or a page file)
+// that parses; no answer may say the editor failed (500); and the game folder's files must stay
+// as they were, except the settings file and its backup after an answer that says it saved them.
+// After such a save the two are put back and the editor reloads, so every input starts alike.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/game_folder.h"
+#include "sim/editor/editor_api.h"
+#include "sim/editor/editor_session.h"
+#include "sim/editor/http_exchange.h"
+
+#ifndef VELOMARK_MODULE_PATH
+#error "VELOMARK_MODULE_PATH names the built module"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kPort = 8000;
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+const std::set<unsigned> kStatuses = {200, 400, 403, 404, 405, 409, 413, 415, 422, 431};
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    files[fs::relative(entry.path(), folder).string()] = bytes.str();
+  }
+  return files;
+}
+
+struct Editor {
+  Editor()
+      : settings(GameFolderPath() / "SAMPFUNCS" / "Velomark" / "Velomark.ini"),
+        session(GameFolderPath(), VELOMARK_MODULE_PATH),
+        api(session, kPort, kToken),
+        files(FilesOf(GameFolderPath())) {}
+
+  fs::path settings;
+  EditorSession session;
+  EditorApi api;
+  std::map<std::string, std::string> files;  // the game folder as it was made
+};
+
+Editor& TheEditor() {
+  static std::unique_ptr<Editor> editor = [] {
+    PrepareGameFolder();
+    return std::make_unique<Editor>();
+  }();
+  return *editor;
+}
+
+void CheckAnswer(const ApiResponse& answer, int& saves) {
+  FUZZ_CHECK(kStatuses.count(answer.status) == 1,
+             "status " + std::to_string(answer.status) + ": " + answer.body);
+  if (answer.contentType.rfind("application/json", 0) != 0) return;
+  const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
+  FUZZ_CHECK(body.is_object(), "an answer that is no JSON object: " + answer.body);
+  if (body.value("saved", false)) ++saves;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Editor& editor = TheEditor();
+  int saves = 0;
+  AnswerBytes({reinterpret_cast<const char*>(data), size},
+              [&](const ApiRequest& request) { return editor.api.Handle(request); },
+              [&](const ApiResponse& answer) { CheckAnswer(answer, saves); });
+
+  std::map<std::string, std::string> now = FilesOf(GameFolderPath());
+  const std::string name = fs::relative(editor.settings, GameFolderPath()).string();
+  const std::string& original = editor.files[name];
+  if (saves > 0) {
+    const auto backup = now.find(name + ".bak");
+    FUZZ_CHECK(backup != now.end(), "a save kept no backup");
+    // After one save the backup is the file as it was; after more, as the one before left it.
+    FUZZ_CHECK(saves > 1 || backup->second == original, "the backup is not the file as it was");
+    now.erase(backup);
+    now[name] = original;
+  }
+  FUZZ_CHECK(now == editor.files, saves > 0 ? "a save changed more than the settings file"
+                                            : "a request changed the game folder without a save");
+  if (saves > 0) {
+    std::ofstream(editor.settings, std::ios::binary | std::ios::trunc) << original;
+    fs::remove(editor.settings.string() + ".bak");
+    editor.session.Reload();
+  }
+  return 0;
+}

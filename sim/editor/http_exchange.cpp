@@ -1,0 +1,100 @@
+#include "sim/editor/http_exchange.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/error.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+std::string HeaderOf(const HttpRequest& request, http::field field) {
+  const auto found = request.find(field);
+  return found == request.end() ? std::string() : std::string(found->value());
+}
+
+std::string HeaderOf(const HttpRequest& request, const char* name) {
+  const auto found = request.find(name);
+  return found == request.end() ? std::string() : std::string(found->value());
+}
+
+}  // namespace
+
+void LimitRequest(RequestParser& parser) {
+  parser.header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
+  parser.body_limit(kMaxBodyBytes);
+}
+
+std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
+  if (error == http::error::end_of_stream || error == beast::error::timeout ||
+      error == asio::error::eof || error == asio::error::connection_reset ||
+      error == asio::error::operation_aborted || error == http::error::partial_message) {
+    return std::nullopt;
+  }
+  if (error == http::error::header_limit) {
+    return ErrorResponse(431, "the request's header is larger than " +
+                                  std::to_string(kMaxHeaderBytes) + " bytes");
+  }
+  if (error == http::error::body_limit) {
+    return ErrorResponse(413, "the request's body is larger than " +
+                                  std::to_string(kMaxBodyBytes) + " bytes");
+  }
+  return ErrorResponse(400, "not a request this editor understands: " + error.message());
+}
+
+ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& handle) {
+  if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
+    return ErrorResponse(400, "a request names its Host and Origin once each");
+  }
+  try {
+    const ApiRequest apiRequest{std::string(request.method_string()),
+                                std::string(request.target()),
+                                HeaderOf(request, http::field::host),
+                                HeaderOf(request, http::field::origin),
+                                HeaderOf(request, kTokenHeader),
+                                HeaderOf(request, http::field::content_type),
+                                request.body()};
+    return handle(apiRequest);
+  } catch (const std::exception& error) {
+    return ErrorResponse(500, std::string("the editor failed: ") + error.what());
+  } catch (...) {
+    return ErrorResponse(500, "the editor failed");
+  }
+}
+
+void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
+                 const std::function<void(const ApiResponse&)>& answered) {
+  while (!bytes.empty()) {
+    RequestParser parser;
+    LimitRequest(parser);
+    parser.eager(true);
+    beast::error_code error;
+    size_t used = 0;
+    // The parser takes a message in parts; "need more" with nothing taken means the bytes end
+    // inside the message, as when the peer stops sending.
+    for (;;) {
+      const size_t taken = parser.put(asio::buffer(bytes.data() + used, bytes.size() - used),
+                                      error);
+      used += taken;
+      if (error == http::error::need_more) error = {};
+      if (error || parser.is_done()) break;
+      if (taken == 0 || used == bytes.size()) {
+        parser.put_eof(error);
+        break;
+      }
+    }
+    if (error) {
+      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error)) answered(*answer);
+      return;
+    }
+    if (!parser.is_done()) return;
+    answered(AnswerRequest(parser.get(), handle));
+    if (!parser.get().keep_alive()) return;
+    bytes.remove_prefix(used);
+  }
+}

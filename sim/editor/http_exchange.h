@@ -1,0 +1,36 @@
+// One HTTP request to its answer, without the network: the parser's limits, the answers to what
+// cannot be read, and the request handed to the editor's handler. Whatever the handler throws
+// becomes an answer too, so that no request can end the server. The server (http_server.cpp)
+// and the request fuzzer (fuzz/editor_request_fuzz.cpp) both go through here.
+#pragma once
+
+#include <boost/beast/http.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "sim/editor/editor_api.h"
+
+inline constexpr size_t kMaxHeaderBytes = size_t{8} * 1024;
+inline constexpr size_t kMaxBodyBytes = size_t{256} * 1024;
+
+using RequestHandler = std::function<ApiResponse(const ApiRequest&)>;
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using RequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+
+// Sets the header and body limits above.
+void LimitRequest(RequestParser& parser);
+
+// The answer to a request the parser stopped on (too large, not HTTP); nullopt when there is
+// nobody to answer (the peer closed, a deadline passed, the server closed the connection).
+std::optional<ApiResponse> AnswerUnreadable(boost::beast::error_code error);
+
+// The handler's answer to a whole request; any exception of the handler is a 500 answer.
+ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& handle);
+
+// The answers to the requests in bytes, as one connection would send them one after the other,
+// each given to answered; stops after an answer that ends the connection, or when the bytes end.
+void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
+                 const std::function<void(const ApiResponse&)>& answered);
