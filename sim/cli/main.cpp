@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/cli/options.h"
+#include "sim/cli/png_files.h"
 #include "sim/cli/preview.h"
 #include "sim/cli/scenario.h"
 #include "sim/cli/scenario_runner.h"
@@ -27,7 +28,8 @@ constexpr int kSettingsProblems = 1;
 constexpr int kBadInput = 2;
 
 int CheckSettings(const Options& options) {
-  const SettingsCheck check = CheckGameSettings(options.gameDir);
+  const SettingsCheck check =
+      CheckGameSettings(options.gameDir, options.module, DecodeTextureQuietly);
   for (const std::string& problem : check.problems) std::cout << problem << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";

@@ -143,7 +143,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
   if (modes.size() > 1) {
     throw SimError(modes[0] + " and " + modes[1] + " are two different runs: give one of them");
   }
-  if (options.check) RequireOnly("--check", {"--game-dir"}, given);
+  if (options.check) RequireOnly("--check", {"--game-dir", "--module"}, given);
   if (options.edit) {
     RequireOnly("--edit", {"--game-dir", "--module", "--port", "--no-browser"}, given);
   }
@@ -179,7 +179,7 @@ std::string UsageText(const OptionDefaults& defaults) {
   return "Usage: velomark-sim [--game-dir DIR] [--scenario FILE] [--trace FILE|-] [--out DIR]\n"
          "                    [--module FILE] [--trace-queries]\n"
          "       velomark-sim --preview [--game-dir DIR] [--screen WxH] [--module FILE]\n"
-         "       velomark-sim --check [--game-dir DIR]\n"
+         "       velomark-sim --check [--game-dir DIR] [--module FILE]\n"
          "       velomark-sim --edit [--game-dir DIR] [--port N] [--no-browser] [--module FILE]\n"
          "\n"
          "Loads the Velomark plug-in into a simulated host and game, plays a scenario, records\n"
@@ -206,8 +206,10 @@ std::string UsageText(const OptionDefaults& defaults) {
          "  --screen WxH     the player's screen size for --preview (on Windows, by default the\n"
          "                   main display's)\n"
          "  --check          check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it\n"
-         "                   and list every problem, with its line; exits 0 and says\n"
-         "                   \"settings OK\" when there is none, 1 otherwise\n"
+         "                   and list every problem, with its line, and the layout as the\n"
+         "                   plug-in draws it: widgets off the screen, on top of each other,\n"
+         "                   invisible or too small; exits 0 and says \"settings OK\" when\n"
+         "                   there is nothing to say, 1 otherwise\n"
          "  --edit           edit DIR's settings in the browser: serves the layout editor on\n"
          "                   127.0.0.1, opens it in the default browser and prints its\n"
          "                   address; runs until interrupted (Ctrl+C)\n"

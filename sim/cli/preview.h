@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "sim/cli/options.h"
+#include "sim/cli/scenario.h"
 
 inline constexpr const char* kPreviewFolder = "Velomark preview";
 inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 
 // The sizes previewed: the player's screen first, when known, then the common ones.
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen);
+
+// The preview's game at one size, in one timeline from the plug-in's load; its last step shows
+// everything at once (money changing, aiming, wanted stars, armour, under water).
+Scenario PreviewTimeline(const ScreenSize& size);
 
 // Plays the preview; the snapshots written, in order. Throws SimError naming the file or folder
 // in the way, or from the runs (sim/cli/scenario_runner.h).
