@@ -115,7 +115,10 @@ json SectionComments(std::string_view text) {
 }
 
 json CheckJson(const SettingsCheck& check) {
-  return {{"problems", check.problems}, {"errors", check.errors}, {"warnings", check.warnings}};
+  return {{"problems", check.problems},
+          {"errors", check.errors},
+          {"warnings", check.warnings},
+          {"flagged", check.flagged}};
 }
 
 json ParseBody(const std::string& body) {

@@ -25,6 +25,7 @@ const state = {
   values: {},        // "Section.key" -> text, as edited
   screen: [1920, 1080],
   widgets: [],       // the last preview's boxes, in screen pixels
+  flagged: [],       // the widgets the check's layout warnings concern
   errors: 0,
   problems: [],
 };
@@ -271,6 +272,7 @@ function schedulePreview() {
     } else {
       showFrame(answer);
       state.widgets = answer.widgets;
+      state.flagged = answer.flagged;
       drawBoxes();
       showProblems(answer.problems, answer.errors);
     }
@@ -333,6 +335,7 @@ function drawBoxes() {
   for (const widget of state.widgets) {
     const box = document.createElement('div');
     box.className = 'box';
+    box.classList.toggle('flagged', state.flagged.includes(widget.name));
     box.tabIndex = 0;
     box.dataset.widget = widget.name;
     box.title = widget.name + ': drag to move, drag the corner to size, arrow keys to nudge';
