@@ -300,7 +300,8 @@ TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
     EXPECT_THAT(answer.text, HasSubstr(flagged)) << values;
   }
   const Answer overlap = Send(Post("/api/preview", R"({"values": {"Star.fY": "100"}})"));
-  EXPECT_THAT(overlap.text, HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
+  EXPECT_THAT(overlap.text,
+              HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
 }
 
