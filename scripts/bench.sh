@@ -6,7 +6,8 @@
 # call. Goals: a frame within 1.5 times its floor; no allocation in a frame or a main-loop call.
 # Then one edit round trip of the layout editor (velomark-sim --edit) without the browser: a
 # changed value in, the module reloaded over it, the frame composited and encoded as PNG; goal:
-# under 30 ms at 1920 × 1080.
+# under 30 ms at 1920 × 1080; and the settings check alone, as each edit runs it, with its
+# layout warnings (the module loaded once more and played to the preview's state of everything).
 #
 # Usage: scripts/bench.sh [build folder, default build/bench] [extra Google Benchmark options]
 set -euo pipefail
