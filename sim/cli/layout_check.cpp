@@ -26,22 +26,23 @@ struct WidgetKeys {
   const char* pieces;  // its letters or stars, or null
   const char* pieceWidth;
   const char* pieceHeight;
+  const char* whileChange;  // the key that places it while the money shows a change, or null
 };
 
 // In the order of Widget, which is the order the frame draws them in.
 constexpr WidgetKeys kWidgetKeys[] = {
     {Widget::kRadarBar, "the radar bar", &ComponentSettings::bRadarBar, "bRadarBar",
-     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr},
+     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr, nullptr},
     {Widget::kMoney, "the money", &ComponentSettings::bMoney, "bMoney",
      {"fX", "fLetterWidth", "fLetterOffset"}, {"fY", "fYOffset", "fLetterHeight"},
-     "the money's letters", "fLetterWidth", "fLetterHeight"},
+     "the money's letters", "fLetterWidth", "fLetterHeight", "fYOffset"},
     {Widget::kAmmo, "the ammo", &ComponentSettings::bAmmo, "bAmmo",
      {"fX", "fXOffset", "fLetterWidth"}, {"fY", "fYOffset", "fLetterHeight"},
-     "the ammo's letters", "fLetterWidth", "fLetterHeight"},
+     "the ammo's letters", "fLetterWidth", "fLetterHeight", "fYOffset"},
     {Widget::kCrosshair, "the crosshair", &ComponentSettings::bCrosshair, "bCrosshair",
-     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr},
+     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr, nullptr},
     {Widget::kStar, "the row of stars", &ComponentSettings::bStar, "bStar",
-     {"fX", "fWidth", "fOffset"}, {"fY", "fHeight"}, "the stars", "fWidth", "fHeight"},
+     {"fX", "fWidth", "fOffset"}, {"fY", "fHeight"}, "the stars", "fWidth", "fHeight", nullptr},
 };
 
 std::string Key(Widget widget, const char* key) {
@@ -108,6 +109,7 @@ struct Finding {
   std::string head;  // what is wrong; the frame's note follows it
   std::string tail;  // what to change
   std::vector<Widget> widgets;
+  std::string tailWhileChange = {};  // instead, when seen only while the money shows a change
 };
 
 constexpr int64_t kRoundingSliver = 1;
@@ -188,6 +190,21 @@ Rect Overlap(const std::vector<WidgetDraw>& draws, Widget under, Widget over) {
   return around.x0 == INT64_MAX ? Rect{0, 0, 0, 0} : around;
 }
 
+// The keys that place the two widgets, and while the money shows a change those that place them
+// then.
+std::vector<std::string> PlacingKeys(const WidgetKeys& first, const WidgetKeys& second,
+                                     bool whileChange) {
+  std::vector<std::string> keys;
+  for (const WidgetKeys* widget : {&first, &second}) {
+    keys.push_back(Key(widget->widget, "fX"));
+    keys.push_back(Key(widget->widget, "fY"));
+    if (whileChange && widget->whileChange != nullptr) {
+      keys.push_back(Key(widget->widget, widget->whileChange));
+    }
+  }
+  return keys;
+}
+
 // Two widgets' draws overlap; the one drawn later hides part of the other.
 void FindOverlaps(const std::vector<WidgetDraw>& draws, std::vector<Finding>& findings) {
   for (const WidgetKeys& under : kWidgetKeys) {
@@ -199,15 +216,15 @@ void FindOverlaps(const std::vector<WidgetDraw>& draws, std::vector<Finding>& fi
       const double height = DownUnits(meet.y1 - meet.y0);
       // The line of the key that parts them the shorter way.
       const bool across = width <= height;
-      const std::string keys = OneOf({Key(over.widget, "fX"), Key(over.widget, "fY"),
-                                      Key(under.widget, "fX"), Key(under.widget, "fY")});
+      const std::string size = " (" + UnitsText(width) + " × " + UnitsText(height) +
+                               " canvas units; move one of them: ";
+      const std::string tail = size + OneOf(PlacingKeys(over, under, false)) + ")";
+      const std::string tailWhileChange = size + OneOf(PlacingKeys(over, under, true)) + ")";
       findings.push_back(
           {std::string("over ") + WidgetName(over.widget) + " " + WidgetName(under.widget),
            WidgetName(over.widget), across ? over.across[0] : over.down[0],
-           std::string(over.noun) + " covers part of " + under.noun,
-           " (" + UnitsText(width) + " × " + UnitsText(height) +
-               " canvas units; move one of them: " + keys + ")",
-           {under.widget, over.widget}});
+           std::string(over.noun) + " covers part of " + under.noun, tail,
+           {under.widget, over.widget}, tailWhileChange});
     }
   }
 }
@@ -277,12 +294,17 @@ bool Has(const std::vector<Finding>& findings, const std::string& id) {
 
 // A fault of one frame only says which.
 void AddFindings(const std::vector<Finding>& findings, const std::vector<Finding>& other,
-                 const char* note, bool onlyNew, std::vector<LayoutWarning>& warnings) {
+                 bool changeShown, std::vector<LayoutWarning>& warnings) {
   for (const Finding& finding : findings) {
     const bool inBoth = Has(other, finding.id);
-    if (onlyNew && inBoth) continue;
-    warnings.push_back({finding.section, finding.key,
-                        finding.head + (inBoth ? "" : note) + finding.tail, finding.widgets});
+    if (!changeShown && inBoth) continue;  // said already
+    std::string words = finding.head;
+    if (!inBoth) {
+      words += changeShown ? " while the money shows a change" : " while the money shows no change";
+    }
+    const bool changeTail = !inBoth && changeShown && !finding.tailWhileChange.empty();
+    words += changeTail ? finding.tailWhileChange : finding.tail;
+    warnings.push_back({finding.section, finding.key, words, finding.widgets});
   }
 }
 
@@ -318,8 +340,8 @@ std::vector<LayoutWarning> LayoutWarnings(const LayoutFrames& frames,
   const std::vector<Finding> shown = FindingsOf(frames.changeShown);
   const std::vector<Finding> gone = FindingsOf(frames.changeGone);
   std::vector<LayoutWarning> warnings;
-  AddFindings(shown, gone, " while the money shows a change", false, warnings);
-  AddFindings(gone, shown, " while the money shows no change", true, warnings);
+  AddFindings(shown, gone, true, warnings);
+  AddFindings(gone, shown, false, warnings);
 
   SettingsRecord read = settings;
   InvisibleColours colours{settings, {}};

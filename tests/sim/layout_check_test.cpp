@@ -55,7 +55,8 @@ const PlantedFault kFaults[] = {
      {{"Ammo", "fYOffset", "-40"}},
      "Ammo", "fY",
      "the ammo covers part of the money while the money shows a change (38.5 × 12.4 canvas "
-     "units; move one of them: Ammo.fX, Ammo.fY, Money.fX or Money.fY)"},
+     "units; move one of them: Ammo.fX, Ammo.fY, Ammo.fYOffset, Money.fX, Money.fY or "
+     "Money.fYOffset)"},
     {"a colour of alpha 0",
      {{"Star", "iEmptyColorA", "0"}},
      "Star", "iEmptyColorA",
