@@ -1,4 +1,5 @@
-// Sections: the widgets' keys; geometry; the four rules; the two frames merged; playing.
+// Sections: the widgets' keys; geometry; the rules, each on one frame; the two frames merged;
+// playing.
 #include "sim/cli/layout_check.h"
 
 #include <algorithm>
