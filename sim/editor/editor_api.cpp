@@ -114,6 +114,8 @@ json SectionComments(std::string_view text) {
   return comments;
 }
 
+// The check in every answer: its problems, their counts, and the widgets its layout warnings
+// concern, named as the preview's boxes are ("flagged").
 json CheckJson(const SettingsCheck& check) {
   return {{"problems", check.problems},
           {"errors", check.errors},
