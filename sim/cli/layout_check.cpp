@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "core/settings_table.h"
@@ -127,21 +128,27 @@ std::string Reaches(const std::string& noun, double units, const char* edge) {
          " edge of the screen";
 }
 
+// The rectangle around everything of the widget that shows; none when nothing does.
+std::optional<Rect> Extent(const std::vector<WidgetDraw>& draws, Widget widget) {
+  std::optional<Rect> extent;
+  for (const WidgetDraw& draw : draws) {
+    if (draw.widget != widget || !ShowsArea(draw)) continue;
+    const Rect rect = RectOf(draw);
+    extent = extent ? Rect{std::min(extent->x0, rect.x0), std::min(extent->y0, rect.y0),
+                           std::max(extent->x1, rect.x1), std::max(extent->y1, rect.y1)}
+                    : rect;
+  }
+  return extent;
+}
+
 // Off the screen: past an edge by more than a sliver, or wholly beyond one.
 void FindOffScreen(const std::vector<WidgetDraw>& draws, std::vector<Finding>& findings) {
   const int64_t width = kLayoutScreen.width;
   const int64_t height = kLayoutScreen.height;
   for (const WidgetKeys& keys : kWidgetKeys) {
-    bool drawn = false;
-    Rect extent{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    for (const WidgetDraw& draw : draws) {
-      if (draw.widget != keys.widget || !ShowsArea(draw)) continue;
-      const Rect rect = RectOf(draw);
-      extent = {std::min(extent.x0, rect.x0), std::min(extent.y0, rect.y0),
-                std::max(extent.x1, rect.x1), std::max(extent.y1, rect.y1)};
-      drawn = true;
-    }
+    const std::optional<Rect> drawn = Extent(draws, keys.widget);
     if (!drawn) continue;
+    const Rect& extent = *drawn;
     const std::string noun = keys.noun;
     const char* wholly = extent.x1 <= 0        ? "left"
                          : extent.x0 >= width  ? "right"
