@@ -1,7 +1,9 @@
 // One round trip of the layout editor without the browser and the socket: a preview request
 // with one value changed goes in (the settings written, a fresh module loaded over them, the
 // preview's game played, the frame composited and encoded as PNG, the check run), its answer
-// comes out. The goal: under 30 ms at 1920 × 1080.
+// comes out. The goal: under 30 ms at 1920 × 1080. Then the settings check alone, as each edit
+// runs it: its layout warnings load the module once more and play the preview's game to its
+// state of everything at once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -54,5 +56,27 @@ void BM_EditRoundTrip(benchmark::State& state) {
   fs::remove_all(game);
 }
 BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_SettingsCheck(benchmark::State& state) {
+  const fs::path game = fs::temp_directory_path() /
+                        ("velomark-check-bench-" + std::to_string(std::random_device()()));
+  fs::copy(VELOMARK_ASSETS_DIR, game, fs::copy_options::recursive);
+  {
+    EditorSession session(game, VELOMARK_MODULE_PATH);
+    int money = 600;
+    for (auto _ : state) {
+      money = money == 600 ? 601 : 600;  // a new value every time
+      const SettingsCheck check =
+          session.Check(session.EditedText({{"Money", "fX", std::to_string(money)}}));
+      if (check.warnings != 0) {
+        state.SkipWithError(check.problems.front().c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(check.problems.data());
+    }
+  }
+  fs::remove_all(game);
+}
+BENCHMARK(BM_SettingsCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,7 @@
 # few of their own, a broken settings file among them. The native trace is brought to the form
 # the Windows host can see (windows_cases.sh says how) before the traces are compared byte for
 # byte. The settings check of every case must give the native check's problems under Windows'
-# own profile reader.
+# own profile reader, its layout warnings drawn by the Windows plug-in.
 #
 # Usage: scripts/test_windows_sim.sh [NATIVE_BUILD]
 #   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
@@ -74,9 +74,11 @@ for case in "$work"/cases/*/; do
     fi
   fi
   # The settings check reads natively through our profile reader and on Windows through
-  # Windows' own: the same problems either way.
+  # Windows' own, and its layout warnings come from the draws of the native and the Windows
+  # plug-in: the same problems either way.
   windows_status=0
-  "$wine" "$windows_sim" --check --game-dir game </dev/null >windows.check 2>&1 ||
+  "$wine" "$windows_sim" --check --game-dir game --module "$windows_module" </dev/null \
+    >windows.check 2>&1 ||
     windows_status=$?
   checks=$((checks + 1))
   if ! compare_windows_check "$case" windows.check "$windows_status" Windows; then

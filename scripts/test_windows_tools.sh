@@ -4,7 +4,8 @@
 # and "Preview HUD.cmd" (run by cmd.exe), for game folders whose paths hold spaces, Cyrillic and
 # accented letters, or lie on other drives (one at a drive's root), with the settings file and
 # the plug-in read-only. Fails unless
-#   - the check prints what the native check prints, with the same exit status;
+#   - the check prints what the native check prints, with the same exit status, and finds the
+#     faults planted in a layout by the installed plug-in's draws;
 #   - the preview's snapshots have the native preview's pixels, file for file;
 #   - a preview in the way of a player's file stops with one line naming it and exit status 2;
 #   - a game folder longer than Windows' old limit of 260 characters, where Windows' settings
@@ -52,11 +53,20 @@ long_windows=D:${long#"$work/drive-d"}
 long_windows=${long_windows//\//\\}
 for game in "${games[@]}" "$long"; do make_game "$game"; done
 # The broken one: settings with warnings (an error would keep the plug-in from starting, and from
-# loading its textures), a damaged texture and a missing one.
+# loading its textures), a damaged texture and a missing one. Among the warnings, faults of the
+# layout that the plug-in's draws show (layout_faults), and stars off the screen that it does not
+# draw, as their texture is the damaged one.
 broken=${games[3]}
 chmod u+w "$broken/SAMPFUNCS/Velomark/Velomark.ini"
 sed -i -e '/^\[Radar\]/,/^\[/ s/^fX=\(.*\)/fX=\1px/' -e '/^\[Money\]/a fWidht=3' \
-  "$broken/SAMPFUNCS/Velomark/Velomark.ini"
+  -e '/^\[RadarBar\]/,/^\[/ s/^fX=.*/fX=600/' -e '/^\[Ammo\]/,/^\[/ s/^fYOffset=.*/fYOffset=-4/' \
+  -e '/^\[Money\]/,/^\[/ s/^fLetterWidth=.*/fLetterWidth=1.5/' \
+  -e '/^\[Crosshair\]/,/^\[/ s/^iReadyColorA=.*/iReadyColorA=0/' \
+  -e '/^\[Star\]/,/^\[/ s/^fX=.*/fX=700/' "$broken/SAMPFUNCS/Velomark/Velomark.ini"
+layout_faults=("RadarBar.fX: the radar bar reaches 60 canvas units past the right edge"
+  "Ammo.fX: the ammo covers part of the money while the money shows a change"
+  "Money.fLetterWidth: the money's letters are drawn 3 × 29 pixels at 1280 × 720"
+  "Crosshair.iReadyColorA: alpha 0")
 head -c 100 assets/SAMPFUNCS/Velomark/star/star.png >"$broken/SAMPFUNCS/Velomark/star/star.png"
 rm "$broken/SAMPFUNCS/Velomark/crosshairs/smg.png"
 if [ ${#long_windows} -le 260 ]; then
@@ -108,7 +118,17 @@ for i in "${!games[@]}"; do
   fi
 done
 
-# The broken game folder: the damaged and the missing texture each named on a warning line.
+# The broken game folder: each fault of its layout found, by the draws of the Windows plug-in as
+# by the native one's, and not the stars it does not draw; the damaged and the missing texture
+# each named on a warning line of the preview.
+for fault in "${layout_faults[@]}"; do
+  if ! grep -qF "warning: $fault" "$work/results/3/windows.check"; then
+    fail "Check settings.cmd on the broken game folder does not find '$fault'"
+  fi
+done
+if grep -qF "Star.fX" "$work/results/3/windows.check"; then
+  fail "Check settings.cmd warns of stars the plug-in does not draw"
+fi
 for texture in 'star[/\]star.png' 'crosshairs[/\]smg.png'; do
   if [ "$(grep -F "warning: cannot" "$work/results/3/windows.preview" | grep -cE "$texture")" != 1 ]
   then

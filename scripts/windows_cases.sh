@@ -19,8 +19,8 @@
 # make_windows_cases WORK NATIVE_BUILD: the cases are every scenario the native simulator tests
 # play to the end (run with VELOMARK_SIM_CASES set, they keep each scenario and its game folder:
 # tests/sim/sim_tool.cpp), the radar moved to 0 and -0, whose stores of 0x00000000 and 0x80000000
-# the Windows host must see as well, the money's letters a tenth apart, and a settings file full
-# of problems (checked only, no scenario). Each is played and checked with the native
+# the Windows host must see as well, the money's letters a tenth apart, a settings file full of
+# problems and a layout full of faults (both checked only, no scenario). Each is played and checked with the native
 # velomark-sim. Returns 1 with the reasons on standard error if the native tests or a native run
 # fail or a case is missing.
 make_windows_cases() {
@@ -58,6 +58,17 @@ make_windows_cases() {
     '; bAmmo=true' 'bAmmo' '[Radar]' 'fX=abc' 'fY="12px"' '[RadarBar]' 'fX=1e39' 'fY=nan' \
     'fWidth=1' 'fWidth=2' 'iHealthColorA=300' 'iHealthColorR=-' '[Monney]' 'fX=1' '[Radar]' \
     'fX=1' >"$broken/Velomark.ini"
+
+  # A layout the plug-in draws with a fault of every kind the check warns of, checked only: the
+  # warnings come from the draws of each build's own plug-in.
+  local layout=$work/cases/LayoutFaults/game
+  mkdir -p "$layout"
+  cp -R assets/SAMPFUNCS "$layout/"
+  sed -i -e '/^\[RadarBar\]/,/^\[/ s/^fX=.*/fX=600/' \
+    -e '/^\[Ammo\]/,/^\[/ s/^fYOffset=.*/fYOffset=-4/' \
+    -e '/^\[Money\]/,/^\[/ s/^fLetterWidth=.*/fLetterWidth=1.5/' \
+    -e '/^\[Crosshair\]/,/^\[/ s/^iReadyColorA=.*/iReadyColorA=0/' \
+    -e '/^\[Star\]/,/^\[/ s/^fX=.*/fX=700/' "$layout/SAMPFUNCS/Velomark/Velomark.ini"
 
   # Cases that must be among them, so that a change to the tests cannot drop them unnoticed.
   local required=(

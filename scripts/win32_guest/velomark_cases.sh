@@ -4,7 +4,8 @@
 #   velomark/plays.txt    one play a line: LABEL MODULE CASE; the case's scenario played with
 #                         bin/MODULE as the plug-in, the trace (queries included) written to
 #                         cases/CASE/LABEL.trace
-#   velomark/checks.txt   one case a line: its settings checked (--check)
+#   velomark/checks.txt   one case a line: its settings checked (--check), the layout drawn by
+#                         bin/Velomark.sf
 # The outputs of play LABEL of CASE are out/CASE.LABEL.{out,err,status}, those of a check
 # out/CASE.check.{out,err,status}.
 #
@@ -20,7 +21,8 @@ run_lines() {
         --scenario scenario.json --module "$bin\\$second" --trace "$first.trace" --trace-queries
     else
       cd "/share/cases/$first" || exit 1
-      run_windows "$first.check" "$bin\\velomark-sim.exe" --check --game-dir game
+      run_windows "$first.check" "$bin\\velomark-sim.exe" --check --game-dir game \
+        --module "$bin\\Velomark.sf"
     fi
   done
 }

@@ -10,6 +10,7 @@
 
 #include "sim/cli/options.h"
 #include "sim/editor/run_editor.h"
+#include "sim/play/png_files.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario.h"
 #include "sim/play/scenario_runner.h"
@@ -29,7 +30,8 @@ constexpr int kSettingsProblems = 1;
 constexpr int kBadInput = 2;
 
 int CheckSettings(const Options& options) {
-  const SettingsCheck check = CheckGameSettings(options.gameDir);
+  const SettingsCheck check =
+      CheckGameSettings(options.gameDir, options.module, DecodeTextureQuietly);
   for (const std::string& problem : check.problems) std::cout << problem << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";

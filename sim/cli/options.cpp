@@ -95,7 +95,7 @@ const OptionRow kOptions[] = {
      "NAME\", in order among its effects"},
     {"--out", "DIR", kPlay, [](Options& o, V v) { o.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
-    {"--module", "FILE", kPlay | kPreview | kEdit, [](Options& o, V v) { o.module = Resolved(v); },
+    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit, [](Options& o, V v) { o.module = Resolved(v); },
      "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
@@ -104,15 +104,18 @@ const OptionRow kOptions[] = {
      "snapshots of the layout in every state worth seeing (money rising and falling, each "
      "crosshair, reloading, wanted levels, under water, everything at once) at the --screen size "
      "and at 1920x1080, 1366x768, 1280x720 and 800x600, written to the folder \"Velomark "
-     "preview\" in the game folder; it replaces only the files it wrote there itself and the "
-     "player has not changed since",
+     "preview\" in the game folder (in the player's pictures folder when the game folder may not be "
+     "written); it replaces only the files it wrote there itself and the player has not changed "
+     "since",
      nullptr, kPreview},
     {"--screen", "WxH", kPreview, [](Options& o, V v) { o.screen = ParseScreen(v); },
      "the player's screen size for --preview (on Windows, by default the main display's); a "
      "scenario gives its own screen size"},
     {"--check", "", kCheck, [](Options& o, V) { o.check = true; },
      "check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it and list every problem, "
-     "with its line; exits 0 and says \"settings OK\" when there is none, 1 otherwise",
+     "with its line, and the layout as the plug-in draws it: widgets off the screen, on top of "
+     "each other, invisible or too small; exits 0 and says \"settings OK\" when there is nothing "
+     "to say, 1 otherwise",
      nullptr, kCheck},
     {"--edit", "", kEdit, [](Options& o, V) { o.edit = true; },
      "edit DIR's settings in the browser: serves the layout editor on 127.0.0.1, opens it in the "

@@ -102,8 +102,13 @@ const char* KindName(SettingKind kind) {
   return "";
 }
 
+// The check in every answer: its problems, their counts, and the widgets its layout warnings
+// concern, named as the preview's boxes are ("flagged").
 json CheckJson(const SettingsCheck& check) {
-  return {{"problems", check.problems}, {"errors", check.errors}, {"warnings", check.warnings}};
+  return {{"problems", check.problems},
+          {"errors", check.errors},
+          {"warnings", check.warnings},
+          {"flagged", check.flagged}};
 }
 
 json ParseBody(const std::string& body) {

@@ -14,10 +14,12 @@
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "sim/editor/private_folder.h"
+#include "sim/play/observer_pair.h"
 #include "sim/play/png_files.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
+#include "sim/play/widget_draws.h"
 #include "sim/render/file_save.h"
 #include "sim/utf8_path.h"
 #include "standard/standard_components.h"
@@ -102,97 +104,28 @@ bool CachedTexture(const char* path, Image& image) {
   return true;
 }
 
-// Records the last frame and, for each widget, the rectangle it covered. The frame draws the
-// widgets in a fixed order: the radar bar (boxes only), the money, the ammo (both in glyphs),
-// the crosshair and the stars (textures of their own). The money's glyphs end with its dollar
-// glyph, a minus glyph after it for a negative balance and, while a change is shown, the
-// change's digits and its sign; the ammo's glyphs follow.
-class WidgetFrame : public SnapshotRenderer {
- public:
-  explicit WidgetFrame(bool moneyChangeShown) : moneyChangeShown_(moneyChangeShown) {}
-
-  void OnPresentBegins() override {
-    SnapshotRenderer::OnPresentBegins();
-    boxes_.clear();
-    glyphs_.clear();
-  }
-  void OnDrawBox(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) override {
-    SnapshotRenderer::OnDrawBox(x, y, w, h, color);
-    Cover("RadarBar", x, y, w, h);
-  }
-  void OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w, int32_t h,
-                     uint32_t color) override {
-    SnapshotRenderer::OnDrawTexture(texture, x, y, w, h, color);
-    const std::string_view path = texture.path;
-    const size_t slash = path.find_last_of("\\/");
-    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash);
-    if (folder.ends_with("characters")) {
-      const GlyphKind kind = file.starts_with("dollar")          ? GlyphKind::kDollar
-                             : file.starts_with("+") || file.starts_with("-") ? GlyphKind::kSign
-                                                                 : GlyphKind::kDigit;
-      glyphs_.push_back({kind, x, y, w, h});
-    } else if (folder.ends_with("crosshairs")) {
-      Cover("Crosshair", x, y, w, h);
-    } else if (folder.ends_with("star")) {
-      Cover("Star", x, y, w, h);
+// Each widget's box: the smallest rectangle around everything it drew.
+std::vector<WidgetBox> WidgetBoxes(const std::vector<WidgetDraw>& draws) {
+  std::vector<WidgetBox> boxes;
+  for (const WidgetDraw& draw : draws) {
+    if (draw.w <= 0 || draw.h <= 0) continue;
+    const char* name = WidgetName(draw.widget);
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.x} + draw.w,
+                                                              INT32_MAX));
+    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.y} + draw.h,
+                                                              INT32_MAX));
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const WidgetBox& known) {
+      return std::string_view(known.name) == name;
+    });
+    if (box == boxes.end()) {
+      boxes.push_back({name, draw.x, draw.y, x1, y1});
+    } else {
+      *box = {name, std::min(box->x0, draw.x), std::min(box->y0, draw.y), std::max(box->x1, x1),
+              std::max(box->y1, y1)};
     }
   }
-
-  std::vector<WidgetBox> Boxes() {
-    size_t moneyEnd = 0;  // the glyphs before it are the money's
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-      if (glyphs_[i].kind == GlyphKind::kDollar) {
-        moneyEnd = i + 1;
-        break;
-      }
-    }
-    if (moneyEnd > 0) {
-      if (moneyEnd < glyphs_.size() && glyphs_[moneyEnd].kind == GlyphKind::kSign) ++moneyEnd;
-      if (moneyChangeShown_) {
-        while (moneyEnd < glyphs_.size() && glyphs_[moneyEnd].kind == GlyphKind::kDigit) {
-          ++moneyEnd;
-        }
-        if (moneyEnd < glyphs_.size()) ++moneyEnd;  // the change's sign
-      }
-    }
-    std::vector<WidgetBox> boxes = boxes_;
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-      const Glyph& glyph = glyphs_[i];
-      Cover(boxes, i < moneyEnd ? "Money" : "Ammo", glyph.x, glyph.y, glyph.w, glyph.h);
-    }
-    return boxes;
-  }
-
- private:
-  enum class GlyphKind { kDigit, kDollar, kSign };
-  struct Glyph {
-    GlyphKind kind;
-    int32_t x, y, w, h;
-  };
-
-  void Cover(const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    Cover(boxes_, name, x, y, w, h);
-  }
-
-  static void Cover(std::vector<WidgetBox>& boxes, const char* name, int32_t x, int32_t y,
-                    int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return;
-    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, INT32_MAX));
-    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{y} + h, INT32_MAX));
-    for (WidgetBox& box : boxes) {
-      if (std::string_view(box.name) != name) continue;
-      box = {name, std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x1),
-             std::max(box.y1, y1)};
-      return;
-    }
-    boxes.push_back({name, x, y, x1, y1});
-  }
-
-  bool moneyChangeShown_;
-  std::vector<WidgetBox> boxes_;
-  std::vector<Glyph> glyphs_;
-};
+  return boxes;
+}
 
 struct Area {
   int32_t x0, y0, x1, y1;
@@ -347,22 +280,25 @@ void EditorSession::WritePrivateSettings(const std::string& text) {
 
 SettingsCheck EditorSession::Check(const std::string& text) {
   WritePrivateSettings(text);
-  return CheckGameSettings(privateRoot_);  // the private folder is the current one already
+  // The private folder is the current one already.
+  return CheckGameSettings(privateRoot_, modulePath_, CachedTexture);
 }
 
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
                               bool moneyChangeShown) {
   Preview preview;
   preview.check = Check(text);
-  WidgetFrame frame(moneyChangeShown);
+  SnapshotRenderer frame;
+  WidgetDraws draws;
+  ObserverPair observer(frame, draws);
   // Composited while the module is loaded: the frame's draws point into the host's textures,
   // which go when the scenario ends. Only the areas where widgets drew are composited.
   std::vector<std::pair<Area, Image>> areas;
-  PlayScenario(modulePath_, scenario, frame, CachedTexture, [&](const ScenarioStep& step) {
+  PlayScenario(modulePath_, scenario, observer, CachedTexture, [&](const ScenarioStep& step) {
     if (step.presentCalls == 0) return;
     preview.width = host::State().screenWidth;
     preview.height = host::State().screenHeight;
-    preview.widgets = frame.Boxes();
+    preview.widgets = WidgetBoxes(draws.Draws(moneyChangeShown));
     areas.clear();
     std::optional<Image> whole;
     for (const Area& area : DrawnAreas(preview.widgets, preview.width, preview.height)) {

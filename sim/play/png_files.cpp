@@ -17,6 +17,11 @@ bool DecodeTexture(const char* path, Image& image) {
   return false;
 }
 
+bool DecodeTextureQuietly(const char* path, Image& image) {
+  std::string error;
+  return LoadPng(path, image, error);
+}
+
 bool WriteSnapshot(const std::string& path, const Image& frame, std::string& error) {
   return SavePng(path, frame, error);
 }

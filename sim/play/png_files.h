@@ -9,6 +9,8 @@
 // The host's texture decoder. False, after a warning on standard error, hands the plug-in a
 // null texture, as the game does for a file it cannot load.
 bool DecodeTexture(const char* path, Image& image);
+// The same without a word, for the settings check, whose output is its problems alone.
+bool DecodeTextureQuietly(const char* path, Image& image);
 
 // Encodes the frame as a PNG file's bytes, for the layout editor's preview; false with the
 // reason in error.

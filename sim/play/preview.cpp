@@ -41,20 +41,6 @@ std::string SizeName(const ScreenSize& size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// The preview at one size; its snapshots are named after the size first, so that a folder
-// sorted by name shows each size together.
-Scenario PreviewScenario(const ScreenSize& size) {
-  const std::string prefix = SizeName(size) + " ";
-  std::string steps(kPreviewSteps);
-  const std::string key = "\"snapshot\": \"";
-  for (size_t at = steps.find(key); at != std::string::npos; at = steps.find(key, at + 1)) {
-    steps.insert(at + key.size(), prefix);
-  }
-  return ParseScenario(R"({ "screen": [)" + std::to_string(size.width) + ", " +
-                       std::to_string(size.height) + R"(], "game": )" + std::string(kPreviewGame) +
-                       R"(, "steps": )" + steps + "}");
-}
-
 // 64-bit FNV-1a: tells a file the preview wrote from one changed since.
 uint64_t Checksum(const std::vector<uint8_t>& bytes) {
   uint64_t hash = 0xCBF29CE484222325u;
@@ -175,6 +161,20 @@ std::optional<ScreenSize> MainDisplaySize() { return std::nullopt; }
 
 }  // namespace
 
+// The snapshots are named after the size first, so that a folder sorted by name shows each size
+// together.
+Scenario PreviewTimeline(const ScreenSize& size) {
+  const std::string prefix = SizeName(size) + " ";
+  std::string steps(kPreviewSteps);
+  const std::string key = "\"snapshot\": \"";
+  for (size_t at = steps.find(key); at != std::string::npos; at = steps.find(key, at + 1)) {
+    steps.insert(at + key.size(), prefix);
+  }
+  return ParseScenario(R"({ "screen": [)" + std::to_string(size.width) + ", " +
+                       std::to_string(size.height) + R"(], "game": )" + std::string(kPreviewGame) +
+                       R"(, "steps": )" + steps + "}");
+}
+
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen) {
   std::vector<ScreenSize> sizes;
   if (playerScreen) sizes.push_back(*playerScreen);
@@ -190,7 +190,7 @@ PreviewRun RunPreview(const PreviewRequest& request) {
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;
   for (const ScreenSize& size : PreviewSizes(request.screen ? request.screen : MainDisplaySize())) {
-    runs.emplace_back(size, PreviewScenario(size));
+    runs.emplace_back(size, PreviewTimeline(size));
     for (const ScenarioStep& step : runs.back().second.steps) {
       if (!step.snapshot.empty()) names.push_back(step.snapshot);
     }

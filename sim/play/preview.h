@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/play/scenario.h"
 #include "sim/play/screen_size.h"
 
 inline constexpr const char* kPreviewFolder = "Velomark preview";
@@ -27,6 +28,10 @@ struct PreviewRequest {
   std::filesystem::path module;   // absolute
   std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
 };
+
+// The preview's game at one size, in one timeline from the plug-in's load; its last step shows
+// everything at once (money changing, aiming, wanted stars, armour, under water).
+Scenario PreviewTimeline(const ScreenSize& size);
 
 struct PreviewRun {
   std::filesystem::path folder;  // where it wrote (sim/play/preview_folder.h)

@@ -29,16 +29,6 @@ void CheckGameFolder(const fs::path& folder) {
                                         : ": no such game folder"));
 }
 
-// Said before anything is written: on Windows the default plug-in is the game folder's own,
-// which a player may not have installed yet.
-void CheckModuleFile(const fs::path& module) {
-  std::error_code error;
-  if (fs::is_regular_file(module, error)) return;
-  throw SimError(Utf8Of(module) +
-                 ": no plug-in file there (unzip Velomark.zip into the game folder, or name the "
-                 "plug-in with --module)");
-}
-
 // Resets the host as the run starts and again however it ends, so that the host never keeps a
 // pointer to the run's observers or to the module's callbacks once they are gone.
 struct HostSession {
@@ -49,6 +39,14 @@ struct HostSession {
 };
 
 }  // namespace
+
+void CheckModuleFile(const fs::path& module) {
+  std::error_code error;
+  if (fs::is_regular_file(module, error)) return;
+  throw SimError(Utf8Of(module) +
+                 ": no plug-in file there (unzip Velomark.zip into the game folder, or name the "
+                 "plug-in with --module)");
+}
 
 void PlayScenario(const fs::path& modulePath, const Scenario& scenario, HostObserver& observer,
                   host::TextureDecoder decoder,

@@ -30,6 +30,11 @@ struct ScenarioRequest {
 std::vector<std::filesystem::path> RunScenario(const ScenarioRequest& request,
                                                const Scenario& scenario);
 
+// Throws SimError, saying how to install it, unless the plug-in file is there. Said before
+// anything is written: on Windows the default plug-in is the game folder's own, which a player
+// may not have installed yet.
+void CheckModuleFile(const std::filesystem::path& module);
+
 // Loads the module from the current folder with the scenario's starting state and plays its
 // steps, calling afterStep after each; the host reports to observer and decodes textures with
 // decoder. The host is reset before and after. Throws SimError when the module cannot be loaded.

@@ -16,6 +16,8 @@
 #include "core/settings_table.h"
 #include "platform/profile_format.h"
 #include "platform/windows_api.h"
+#include "sim/play/layout_check.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 #include "standard/standard_components.h"
 
@@ -42,11 +44,12 @@ class Checker {
   Checker(std::string name, std::string contents)
       : name_(std::move(name)), contents_(std::move(contents)) {}
 
-  // The visitor of the settings table.
-  void Bool(const char* section, const char* key, bool&) { CheckBool(section, key); }
-  void Float(const char* section, const char* key, float&) {
+  // The visitor of the settings table; it also keeps each value as the plug-in reads it.
+  void Bool(const char* section, const char* key, bool& on) { on = CheckBool(section, key); }
+  void Float(const char* section, const char* key, float& member) {
     const Value value = Read(section, key);
     const Conversion<float> number = ConvertToFloat(value.text.c_str());
+    member = number.value;
     if (number.error != nullptr) {
       Error(value, section, key, number.error);
     } else if (!std::isfinite(number.value)) {
@@ -56,11 +59,13 @@ class Checker {
       WarnIfTextFollows(value, section, key, number.end);
     }
   }
-  void Color(const char* section, const char* stem, ArgbColor&) {
+  void Color(const char* section, const char* stem, ArgbColor& color) {
+    color = 0;
     for (const char channel : kColorChannels) {
       const std::string key = std::string(stem) + channel;
       const Value value = Read(section, key.c_str());
       const Conversion<int32_t> number = ConvertToInt32(value.text.c_str());
+      color = color << 8 | (static_cast<uint32_t>(number.value) & 0xFFu);
       if (number.error != nullptr) {
         Error(value, section, key.c_str(), number.error);
       } else if (number.value < 0 || number.value > 255) {
@@ -120,6 +125,28 @@ class Checker {
     });
   }
 
+  // The layout as the plug-in draws it with settings, unless it would not start with them.
+  void CheckLayout(const SettingsRecord& settings, const std::filesystem::path& modulePath,
+                   host::TextureDecoder decoder) {
+    if (errors_ > 0) return;
+    LayoutFrames frames;
+    try {
+      frames = DrawEverythingAtOnce(modulePath, decoder);
+    } catch (const SimError& error) {
+      WarnLine(kNoLine, std::string("the layout is not checked: ") + error.what());
+    }
+    bool flagged[std::size(kWidgetsInOrder)] = {};
+    for (const LayoutWarning& warning : LayoutWarnings(frames, settings)) {
+      const ProfileLookup lookup = FindProfileKey(contents_, warning.section, warning.key);
+      Warn(lookup.found ? lookup.line.number : kNoLine, warning.section.c_str(),
+           warning.key.c_str(), warning.words);
+      for (const Widget widget : warning.widgets) flagged[static_cast<int>(widget)] = true;
+    }
+    for (const Widget widget : kWidgetsInOrder) {
+      if (flagged[static_cast<int>(widget)]) flagged_.push_back(WidgetName(widget));
+    }
+  }
+
   SettingsCheck Result() {
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
@@ -127,6 +154,7 @@ class Checker {
     for (Problem& problem : problems_) check.problems.push_back(std::move(problem.text));
     check.errors = errors_;
     check.warnings = warnings_;
+    check.flagged = std::move(flagged_);
     return check;
   }
 
@@ -166,12 +194,14 @@ class Checker {
     Warn(value.line, section, key, words);
   }
 
-  void CheckBool(const char* section, const char* key) {
+  // Whether the switch is on.
+  bool CheckBool(const char* section, const char* key) {
     const Value value = Read(section, key);
     if (!value.text.empty() && value.text != "true" && value.text != "false") {
       Warn(value.line, section, key,
            "only \"true\" switches on, so this reads as false (value \"" + value.text + "\")");
     }
+    return value.text == "true";
   }
 
   std::string Place(size_t line) const {
@@ -224,6 +254,7 @@ class Checker {
   std::string contents_;
   std::vector<KnownKey> known_;  // every key read so far
   std::vector<Problem> problems_;
+  std::vector<std::string> flagged_;
   int errors_ = 0;
   int warnings_ = 0;
 };
@@ -241,7 +272,9 @@ std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir) {
   return path / std::string(rest);
 }
 
-SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir) {
+SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
+                                const std::filesystem::path& modulePath,
+                                host::TextureDecoder decoder) {
   const std::filesystem::path path = SettingsFileIn(gameDir);
   std::error_code error;
   std::ifstream file;
@@ -268,9 +301,10 @@ SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir) {
                             "shorter path");
   }
 #endif
-  SettingsRecord scratch{};
-  VisitSettings(scratch, checker);
+  SettingsRecord settings{};
+  VisitSettings(settings, checker);
   checker.CheckStandardSection();
   checker.CheckUnreadLines();
+  checker.CheckLayout(settings, modulePath, decoder);
   return checker.Result();
 }

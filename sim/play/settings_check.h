@@ -1,10 +1,13 @@
 // velomark-sim --check: reads a settings file as the plug-in does and lists every problem at
-// once, where the plug-in itself stops at the first.
+// once, where the plug-in itself stops at the first, and warns of a layout that hides what it
+// draws.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "sim/host/host.h"
 
 struct SettingsCheck {
   // "Velomark.ini:LINE: Section.key: words (value "...")", errors and warnings ("warning: "
@@ -13,6 +16,8 @@ struct SettingsCheck {
   std::vector<std::string> problems;
   int errors = 0;
   int warnings = 0;
+  // The widgets the layout's warnings concern, as the editor's boxes name them ("Money", ...).
+  std::vector<std::string> flagged;
 };
 
 // Where the plug-in finds its settings file when the game runs in gameDir.
@@ -20,5 +25,9 @@ std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir);
 
 // Checks the game folder's settings file as the plug-in reads it in the game: the game folder
 // becomes the current folder and the file is read through the plug-in's own relative path. A
-// file that cannot be read is one error.
-SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir);
+// file that cannot be read is one error. Unless the plug-in would not start, the plug-in at
+// modulePath then draws the layout, with its textures decoded by decoder, for the layout's
+// warnings (sim/play/layout_check.h); a plug-in that cannot be loaded is a warning.
+SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
+                                const std::filesystem::path& modulePath,
+                                host::TextureDecoder decoder);

@@ -247,6 +247,28 @@ TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
+// The check beside the preview warns of the layout as the module draws it, and names the widgets
+// concerned as the preview's boxes do, whatever state the page previews.
+TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{}", R"("flagged":[])"},
+      // The stars meet the ammo's letters; an invisible crosshair.
+      {R"({"Star.fY": "100", "Crosshair.iReadyColorA": "0"})",
+       R"("flagged":["Ammo","Crosshair","Star"])"},
+      {R"({"RadarBar.fX": "600"})", R"("flagged":["RadarBar"])"},
+  };
+  for (const auto& [values, flagged] : cases) {
+    const Answer answer =
+        Send(Post("/api/preview", R"({"values": )" + values + R"(, "game": {"wanted": 0}})"));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_THAT(answer.text, HasSubstr(flagged)) << values;
+  }
+  const Answer overlap = Send(Post("/api/preview", R"({"values": {"Star.fY": "100"}})"));
+  EXPECT_THAT(overlap.text,
+              HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
+  EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
 class EditorOptionsTest : public SimToolTest {};
 
 TEST_F(EditorOptionsTest, MisusedOptionsAreRefusedBeforeServing) {

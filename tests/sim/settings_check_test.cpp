@@ -15,26 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The line of section.key in a plain settings text, counted independently of the tool.
-std::string LineOf(const std::string& text, const std::string& section, const std::string& key) {
-  std::istringstream lines(text);
-  std::string current;
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    if (!line.empty() && line.front() == '[') current = line.substr(1, line.find(']') - 1);
-    if (current == section && line.rfind(key + "=", 0) == 0) return std::to_string(number);
-  }
-  ADD_FAILURE() << section << "." << key << " is not in the text";
-  return "?";
-}
-
-std::vector<std::string> OutputLines(const ToolResult& result) {
-  std::vector<std::string> lines;
-  std::istringstream stream(result.standardOutput);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> OutputLines(const ToolResult& result) { return result.OutputLines(); }
 
 class SettingsCheckTest : public SimToolTest {
  protected:
@@ -175,11 +156,13 @@ TEST_F(SettingsCheckTest, TakesNoScenarioOptions) {
   const ToolResult result = Run({"--check", "--scenario", "a.json"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir, not --scenario"));
+              ElementsAre("velomark-sim: --check takes only --game-dir and --module, not "
+                          "--scenario"));
   const ToolResult queries = Run({"--check", "--trace-queries"});
   EXPECT_EQ(queries.exitCode, 2);
   EXPECT_THAT(queries.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir, not --trace-queries"));
+              ElementsAre("velomark-sim: --check takes only --game-dir and --module, not "
+                          "--trace-queries"));
 }
 
 }  // namespace

@@ -81,11 +81,32 @@ int ExitCode(int status) {
 
 }  // namespace
 
-std::vector<std::string> ToolResult::ErrorLines() const {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream stream(standardError);
+  std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ToolResult::OutputLines() const { return LinesOf(standardOutput); }
+
+std::vector<std::string> ToolResult::ErrorLines() const { return LinesOf(standardError); }
+
+std::string LineOf(const std::string& text, const std::string& section, const std::string& key) {
+  std::istringstream lines(text);
+  std::string current;
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    if (!line.empty() && line.front() == '[') current = line.substr(1, line.find(']') - 1);
+    if (current == section && line.rfind(key + "=", 0) == 0) return std::to_string(number);
+  }
+  ADD_FAILURE() << section << "." << key << " is not in the text";
+  return "?";
 }
 
 void SimToolTest::SetUp() {

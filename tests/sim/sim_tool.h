@@ -14,8 +14,12 @@ struct ToolResult {
   std::string standardOutput;
   std::string standardError;
 
+  std::vector<std::string> OutputLines() const;
   std::vector<std::string> ErrorLines() const;
 };
+
+// The line of section.key in a plain settings text, counted independently of the tool.
+std::string LineOf(const std::string& text, const std::string& section, const std::string& key);
 
 class SimToolTest : public ::testing::Test {
  protected:
