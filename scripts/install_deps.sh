@@ -6,7 +6,7 @@
 set -euo pipefail
 
 # What a player's build of the module and velomark-sim needs.
-player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev)
+player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev)
 
 packages=(
   cmake g++ make
