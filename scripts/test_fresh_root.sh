@@ -99,7 +99,7 @@ run_without() {
   words=${words# }
   awk -v old="$line" -v new="player_packages=(${words% })" '$0 == old { $0 = new } 1' \
     "$list" >"$list.new"
-  mv "$list.new" "$list"
+  cat "$list.new" >"$list"
   local started=$SECONDS
   if as_player scripts/demo.sh "$log"; then
     fail "the demo passed without $package in the player's list (log: $log)"
