@@ -87,7 +87,7 @@ keep_downloads() {
 # run_without PACKAGE: the demo, from a clone whose player list lacks PACKAGE, must fail at
 # configure and write no snapshot.
 run_without() {
-  local package=$1 log=$logs/without-$1.log
+  local package=$1 log=$logs/without-$1.log started=$SECONDS
   new_root
   local list=$root/home/player/velomark/scripts/install_deps.sh
   local line words
@@ -100,7 +100,6 @@ run_without() {
   awk -v old="$line" -v new="player_packages=(${words% })" '$0 == old { $0 = new } 1' \
     "$list" >"$list.new"
   cat "$list.new" >"$list"
-  local started=$SECONDS
   if as_player scripts/demo.sh "$log"; then
     fail "the demo passed without $package in the player's list (log: $log)"
   fi
@@ -112,18 +111,17 @@ run_without() {
   fi
   echo "the demo without $package stopped at configure:"
   grep -m3 -E 'Could NOT|CMake Error' "$log" | sed 's/^/  /'
-  echo "TIME demo without $package, fresh root included: $((SECONDS - started)) s"
+  echo "TIME demo without $package in a fresh root: $((SECONDS - started)) s"
 }
 
 # run_player: the README's player commands as written, in a fresh root.
 run_player() {
-  local log=$logs/demo.log clone
+  local log=$logs/demo.log clone started=$SECONDS
   new_root
   clone=$root/home/player/velomark
-  local started=$SECONDS
   as_player scripts/demo.sh "$log" || { tail -n 40 "$log" >&2; fail "scripts/demo.sh failed"; }
   keep_downloads
-  echo "TIME scripts/demo.sh, installs and build included: $((SECONDS - started)) s"
+  echo "TIME scripts/demo.sh in a fresh root, installs and build included: $((SECONDS - started)) s"
   local snapshots
   snapshots=$(find "$clone/out/demo" -name '*.png' -size +0 | wc -l)
   [ "$snapshots" -gt 0 ] || fail "scripts/demo.sh wrote no snapshot"
@@ -134,11 +132,16 @@ run_player() {
   # The check needs no root: the player may no longer use sudo.
   rm "$root/etc/sudoers.d/player"
   log=$logs/check.log
+  started=$SECONDS
   as_player 'scripts/check_settings.sh assets' "$log" ||
     { cat "$log" >&2; fail "scripts/check_settings.sh assets failed"; }
   [ "$(cat "$log")" = "settings OK" ] ||
     { cat "$log" >&2; fail "scripts/check_settings.sh assets did not say only 'settings OK'"; }
   echo "scripts/check_settings.sh assets, without root: settings OK"
+  echo "TIME scripts/check_settings.sh assets: $((SECONDS - started)) s"
+  started=$SECONDS
+  remove_root
+  echo "TIME removing the root: $((SECONDS - started)) s"
 }
 
 # --- The stage.
@@ -146,5 +149,7 @@ if [ "${1-}" = --without ]; then
   run_without "${2:?usage: test_fresh_root.sh --without PACKAGE}"
   exit 0
 fi
+started=$SECONDS
 run_without libboost-dev
 run_player
+echo "TIME the fresh root stage: $((SECONDS - started)) s"
