@@ -5,7 +5,8 @@
 #   scripts/install_deps.sh [--player]
 set -euo pipefail
 
-# What a player's build of the module and velomark-sim needs.
+# What a player's build of the module and velomark-sim needs: scripts/test_fresh_root.sh shows on
+# a fresh Debian 12 root that the demo and the settings check need nothing more.
 player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev)
 
 packages=(
@@ -22,6 +23,9 @@ packages=(
   lld llvm
   # the emulated guest that runs the 32-bit plug-in under wine32 (scripts/win32_guest/)
   qemu-system-x86 mmdebstrap e2fsprogs
+  # the player's commands in a fresh Debian 12 root, from a clone of the committed tree
+  # (scripts/test_fresh_root.sh; mmdebstrap above makes the root)
+  git
 )
 
 run_as_root() {

@@ -5,7 +5,8 @@
 # as the README writes them:
 #   scripts/demo.sh                    installs what is missing (through sudo), builds, writes the
 #                                      snapshots; its trace must be the golden one;
-#   scripts/check_settings.sh assets   with the user's sudo rights taken away: "settings OK".
+#   scripts/check_settings.sh assets   with the user's sudo rights taken away: "settings OK";
+#                                      and on a build root made, a line saying what to do.
 # Before that, the same demo with one package dropped from the player's list must fail, at
 # configure: so a package the list lacks cannot go unseen.
 #
@@ -139,6 +140,16 @@ run_player() {
     { cat "$log" >&2; fail "scripts/check_settings.sh assets did not say only 'settings OK'"; }
   echo "scripts/check_settings.sh assets, without root: settings OK"
   echo "TIME scripts/check_settings.sh assets: $((SECONDS - started)) s"
+
+  # A build root made (the demo run as root) cannot be brought up to date by the player: the
+  # check says what to do instead of failing on a file it may not write.
+  chown -R 0:0 "$clone/build"
+  if as_player 'scripts/check_settings.sh assets' "$log"; then
+    fail "scripts/check_settings.sh passed on a build it cannot bring up to date"
+  fi
+  grep -q 'belongs to another user.*sudo chown -R player build' "$log" ||
+    { cat "$log" >&2; fail "scripts/check_settings.sh did not say the build is another user's"; }
+  echo "scripts/check_settings.sh on root's build: says to make it the player's"
   started=$SECONDS
   remove_root
   echo "TIME removing the root: $((SECONDS - started)) s"
