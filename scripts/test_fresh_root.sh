@@ -55,9 +55,11 @@ new_root() {
   remove_root
   root=$(mktemp -d "${TMPDIR:-/var/tmp}/velomark-fresh-root.XXXXXX")
   tar -xf "$cached/root.tar" -C "$root" --numeric-owner
+  rm -f "$root/etc/resolv.conf"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # Packages earlier runs downloaded; apt checks each against the root's own package lists.
-  (flock 9; cp -l "$cached"/debs/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true) \
+  (flock 9; cp -l "$cached"/debs/*.deb "$root/var/cache/apt/archives/" 2>/dev/null ||
+    cp "$cached"/debs/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true) \
     9>"$cached/debs.lock"
   git -c safe.directory="$repo" clone --quiet --no-hardlinks "$repo" "$root/home/player/velomark"
   git -C "$root/home/player/velomark" -c advice.detachedHead=false checkout --quiet "$commit"
