@@ -33,6 +33,7 @@ fail() {
   exit 1
 }
 
+stage_started=$SECONDS
 cached=$(scripts/fresh_root/cached_root.sh)
 logs=$repo/build/fresh-root
 mkdir -p "$logs"
@@ -162,7 +163,6 @@ if [ "${1-}" = --without ]; then
   run_without "${2:?usage: test_fresh_root.sh --without PACKAGE}"
   exit 0
 fi
-started=$SECONDS
 run_without libboost-dev
 run_player
-echo "TIME the fresh root stage: $((SECONDS - started)) s"
+echo "TIME the fresh root stage: $((SECONDS - stage_started)) s"

@@ -24,5 +24,9 @@ fi
 player='chroot "$1" useradd --create-home --shell /bin/bash player
 echo "player ALL=(ALL:ALL) NOPASSWD: ALL" >"$1/etc/sudoers.d/player"
 chmod 440 "$1/etc/sudoers.d/player"'
+# Each run installs a compiler and libraries into a root it then throws away: dpkg need not wait
+# for every file to reach the disk. (The packages a build needs are the same either way.)
+unsafe_io='echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/velomark-unsafe-io"'
 mmdebstrap --variant=minbase --include=sudo --customize-hook="$player" \
+  --customize-hook="$unsafe_io" \
   bookworm "$out" "${sources[@]}"
