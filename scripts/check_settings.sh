@@ -16,5 +16,11 @@ if [ ! -x "$sim" ]; then
     "build it once with scripts/build_sim.sh" >&2
   exit 2
 fi
+# A build another user made (the demo run as root) cannot be brought up to date by this one.
+if [ ! -w "$player_build" ]; then
+  echo "check_settings.sh: $player_build belongs to another user (was the demo run as root?);" \
+    "make it yours: sudo chown -R $(id -un) build" >&2
+  exit 2
+fi
 build_player
 exec "$sim" --check --game-dir "$game_dir"

@@ -5,8 +5,9 @@
 #   scripts/install_deps.sh [--player]
 set -euo pipefail
 
-# What a player's build of the module and velomark-sim needs.
-player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev)
+# What a player's build of the module and velomark-sim needs: scripts/test_fresh_root.sh shows on
+# a fresh Debian 12 root that the demo and the settings check need nothing more.
+player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev)
 
 packages=(
   cmake g++ make
@@ -22,6 +23,13 @@ packages=(
   lld llvm
   # the emulated guest that runs the 32-bit plug-in under wine32 (scripts/win32_guest/)
   qemu-system-x86 mmdebstrap e2fsprogs
+  # the player's commands in a fresh Debian 12 root, from a clone of the committed tree
+  # (scripts/test_fresh_root.sh; mmdebstrap above makes the root)
+  git
+  # the layout and lint stages (scripts/check_format.sh, scripts/tidy.sh)
+  clang-format-14 clang-tidy-14
+  # the editor's save test watches its file calls (fsync before the rename, the folder after)
+  strace
 )
 
 run_as_root() {

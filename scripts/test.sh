@@ -56,4 +56,7 @@ scripts/bench.sh
 stage "fuzzers, a minute each, under the sanitizers"
 scripts/fuzz.sh 60
 
+stage "the player's commands on a fresh Debian 12 root, and without a package of theirs"
+scripts/test_fresh_root.sh
+
 stage "all passed"

@@ -46,7 +46,7 @@ make_game() {
 
 # The game folders: the Unix path and the path as the player's Windows names it.
 long=$work/drive-d/$(printf 'Очень длинное имя папки %s/' 1 2 3 4 5 6 7 8 9 10)Игра
-games=("$work/Мои игры/GTA San Andreas (копия)" "$work/drive-d/Jeux vidéo/Élan" "$work/drive-e"
+games=("$work/Мои игры/Моя игра (копия)" "$work/drive-d/Jeux vidéo/Élan" "$work/drive-e"
   "$work/Мои игры/Сломанная игра")
 windows_paths=('Z:'"${games[0]//\//\\}" 'D:\Jeux vidéo\Élan' 'E:\' 'Z:'"${games[3]//\//\\}")
 long_windows=D:${long#"$work/drive-d"}
