@@ -14,6 +14,7 @@
 #include "sim/cli/sim_error.h"
 #include "sim/editor/run_editor.h"
 #include "sim/utf8_path.h"
+#include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
     !defined(VELOMARK_DEFAULT_SCENARIO)
@@ -62,6 +63,10 @@ int Run(const std::vector<std::string>& arguments) {
     const Options options = ParseOptions(arguments, defaults);
     if (options.help) {
       std::cout << UsageText(defaults);
+      return kSuccess;
+    }
+    if (options.version) {
+      std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
       return kSuccess;
     }
     if (options.check) return CheckSettings(options);

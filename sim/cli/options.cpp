@@ -102,6 +102,10 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
       options.help = true;
       continue;
     }
+    if (argument == "--version") {
+      options.version = true;
+      continue;
+    }
     if (argument == "--check" || argument == "--preview" || argument == "--edit") {
       (argument == "--check" ? options.check
                              : argument == "--preview" ? options.preview : options.edit) = true;
@@ -135,7 +139,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
     given.push_back(name);
     Assign(options, name, value);
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   std::vector<std::string> modes;
   if (options.check) modes.push_back("--check");
   if (options.preview) modes.push_back("--preview");
@@ -214,6 +218,7 @@ std::string UsageText(const OptionDefaults& defaults) {
          "  --port N         the editor's port (default: any free one)\n"
          "  --no-browser     only print the editor's address\n"
          "  --help           show this text\n"
+         "  --version        show the version and the commit it was built from\n"
          "\n"
          "A scenario is a JSON object: \"screen\": [w, h] (default [640, 448]), \"tickStart\"\n"
          "(the millisecond tick at load, default 0), \"game\" (the game's state at load) and\n"

@@ -16,6 +16,7 @@ struct ScreenSize {
 
 struct Options {
   bool help = false;
+  bool version = false;
   // Check the game folder's settings file instead of playing a scenario.
   bool check = false;
   // Play the built-in preview at the player's screen size and the common ones (sim/cli/preview.h).
