@@ -26,16 +26,16 @@ class PeFile:
         with open(path, "rb") as file:
             self.data = file.read()
         if self.data[:2] != b"MZ":
-            raise ValueError(f"{path}: not a Windows program or DLL (no MZ header)")
+            raise ValueError("not a Windows program or DLL (no MZ header)")
         header = struct.unpack_from("<I", self.data, 0x3C)[0]
         if self.data[header:header + 4] != b"PE\0\0":
-            raise ValueError(f"{path}: no PE header")
+            raise ValueError("no PE header")
         (self.machine, sections, _, self.symbol_table, self.symbol_count, optional_size,
          _) = struct.unpack_from("<HHIIIHH", self.data, header + 4)
         optional = header + 24
         magic = struct.unpack_from("<H", self.data, optional)[0]
         if magic not in (0x10B, 0x20B):
-            raise ValueError(f"{path}: unknown optional header magic {magic:#x}")
+            raise ValueError(f"unknown optional header magic {magic:#x}")
         self.wide = magic == 0x20B  # PE32+: 64-bit image base and import thunks
         self.entry = struct.unpack_from("<I", self.data, optional + 16)[0]
         if self.wide:

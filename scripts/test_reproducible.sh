@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Two builds of one commit give the same Velomark.zip and VelomarkTools.zip, byte for byte: the
-# build this clone made (build/windows-i686, which scripts/build_windows.sh brings up to date:
-# after scripts/test.sh's stage of it, a matter of seconds) and a build in a second clone at
-# another path, made later, in another time zone and with another umask. The second clone holds
-# what this one holds: HEAD, with this checkout's changes and new files copied over. Fails with
-# the differences, entry by entry (scripts/zip_differences.py), if any zip or SHA256SUMS differs.
+# build this clone made (build/windows-i686, brought up to date by scripts/build_windows.sh
+# unless scripts/test.sh has just done so) and a build in a second clone at another path, made
+# later, in another time zone and with another umask. The second clone holds what this one
+# holds: HEAD, with this checkout's changes and new files copied over. Fails with the
+# differences, entry by entry (scripts/zip_differences.py), if a zip or SHA256SUMS differs.
 #
 # That the comparison notices a difference is shown on two planted ones, from the second
 # build's own package: its Velomark.zip packed with another date, and packed with a Velomark.sf
