@@ -14,6 +14,11 @@
 #   velomark_version_script(OUT_VARIABLE FILE TYPE DESCRIPTION)   the same resource's script,
 #       for a file linked outside CMake's rules
 
+# Windows' version resource holds four numbers: MAJOR.MINOR.PATCH and a 0.
+if(NOT PROJECT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "project()'s VERSION must be MAJOR.MINOR.PATCH, not ${PROJECT_VERSION}")
+endif()
+
 set(VELOMARK_VERSION_DIR ${CMAKE_BINARY_DIR}/version)
 set(VELOMARK_VERSION_HEADER ${VELOMARK_VERSION_DIR}/velomark_version.h)
 add_custom_target(velomark_version
