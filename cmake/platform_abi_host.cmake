@@ -26,7 +26,7 @@ set(velomark_host_import_library ${velomark_host_work}/SAMPFUNCS.lib)
 set(velomark_host_flags
   --target=${VELOMARK_WINDOWS_ARCH}-pc-windows-msvc -std=c++20 -O2
   -ffreestanding -nostdinc++ -isystem ${PROJECT_SOURCE_DIR}/cmake/msvc-freestanding
-  -I ${PROJECT_SOURCE_DIR} -fno-exceptions -fno-rtti
+  -I ${PROJECT_SOURCE_DIR} -fno-exceptions -fno-rtti ${VELOMARK_PREFIX_MAPS}
   -DVELOMARK_BUILDING_HOST -DVELOMARK_BUILDING_PLATFORM_HOST
   # cmake/warnings.cmake's, which cannot be attached to a custom command
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
@@ -43,12 +43,23 @@ add_custom_command(
   DEPFILE ${velomark_host_object}.d
   COMMENT "Compiling the platform-ABI host (clang, ${VELOMARK_WINDOWS_ARCH}-pc-windows-msvc)"
   VERBATIM)
+# Its version resource, compiled by MinGW's windres into a .res file, which lld-link takes as is.
+velomark_version_script(velomark_host_rc SAMPFUNCS.dll DLL
+  "Velomark tools: the simulated host framework velomark-sim.exe loads the plug-in into")
+set(velomark_host_res ${velomark_host_work}/SAMPFUNCS.res)
+add_custom_command(
+  OUTPUT ${velomark_host_res}
+  COMMAND ${CMAKE_RC_COMPILER} -O res ${velomark_host_rc} ${velomark_host_res}
+  DEPENDS ${velomark_host_rc} ${VELOMARK_VERSION_HEADER} velomark_version
+  COMMENT "Compiling the platform-ABI host's version resource"
+  VERBATIM)
+# /Brepro: a time stamp derived from the contents instead of the clock.
 add_custom_command(
   OUTPUT ${VELOMARK_PLATFORM_ABI_HOST_DLL} ${velomark_host_import_library}
-  COMMAND ${VELOMARK_LLD_LINK} /nologo /dll /noentry /nodefaultlib
+  COMMAND ${VELOMARK_LLD_LINK} /nologo /dll /noentry /nodefaultlib /Brepro
           /machine:${velomark_lld_machine} /out:${VELOMARK_PLATFORM_ABI_HOST_DLL}
-          /implib:${velomark_host_import_library} ${velomark_host_object}
-  DEPENDS ${velomark_host_object}
+          /implib:${velomark_host_import_library} ${velomark_host_object} ${velomark_host_res}
+  DEPENDS ${velomark_host_object} ${velomark_host_res}
   COMMENT "Linking the platform-ABI host sim/SAMPFUNCS.dll (lld-link, no C runtime)"
   VERBATIM)
 add_custom_target(velomark_platform_abi_host_dll ALL

@@ -13,6 +13,11 @@ endif()
 # The host framework loads its plug-ins from its own SAMPFUNCS\ folder as .sf files.
 set_target_properties(velomark PROPERTIES OUTPUT_NAME Velomark SUFFIX ".sf")
 
+# Every file a player gets says in its version resource (Explorer's Properties) what it is,
+# which version and from which commit (cmake/version.cmake).
+enable_language(RC)
+velomark_version_resource(velomark Velomark.sf DLL "Velomark HUD plug-in")
+
 # The plug-in links only against this import library, made by GNU dlltool from the .def file of
 # the host's names (platform/abi/, scripts/host_import_names.py): each name GCC gives a host
 # member is imported under the name a host built with Microsoft's compiler exports. (LLVM's
@@ -54,12 +59,16 @@ add_dependencies(velomark_gcc_names velomark_gcc_imports)
 target_link_libraries(velomark_gcc_names PRIVATE ${velomark_gcc_imports})
 
 # The C++ runtime and libgcc are linked in, so no program or DLL needs a MinGW runtime DLL
-# beside it.
+# beside it. The linker writes no time stamp into them (0 instead of the clock's), so that two
+# builds of one commit give the same bytes.
 set(VELOMARK_WINDOWS_TARGETS velomark velomark_gcc_names)
 
 if(TARGET velomark-sim)
   list(APPEND VELOMARK_WINDOWS_TARGETS velomark-sim velomark_sim_program)
-  enable_language(RC)
+  velomark_version_resource(velomark-sim velomark-sim.exe APP
+    "Velomark tools: checks, previews and edits the HUD's settings")
+  velomark_version_resource(velomark_sim_program velomark-sim-program.dll DLL
+    "Velomark tools: the program velomark-sim.exe starts")
   target_sources(velomark-sim PRIVATE
     ${PROJECT_SOURCE_DIR}/sim/cli/game_image_windows.cpp
     ${PROJECT_SOURCE_DIR}/sim/cli/velomark-sim.rc)
@@ -104,5 +113,6 @@ if(TARGET velomark-sim)
 endif()
 
 foreach(target ${VELOMARK_WINDOWS_TARGETS})
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
+                                         -Wl,--no-insert-timestamp)
 endforeach()

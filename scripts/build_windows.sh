@@ -6,7 +6,9 @@
 # proper beside it, velomark-sim-program.dll) and the host framework built the platform's way that
 # it loads the plug-in into, build/windows-i686/sim/SAMPFUNCS.dll; and packed from them with
 # their .cmd files, the players' tools that check and preview their install:
-# build/windows-i686/VelomarkTools.zip (scripts/pack_tools.sh).
+# build/windows-i686/VelomarkTools.zip (scripts/pack_tools.sh). The shipped files are stripped,
+# both zips are the same bytes for every build of one commit, and build/windows-i686/SHA256SUMS
+# holds their checksums; each shipped file's version resource is read back.
 # Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,36 +33,35 @@ fi
 echo "build_windows.sh: check_dll.sh refuses the plug-in bound by GCC's names" \
   "($(grep -c 'by its GCC name' "$build/gcc-names.check") names)"
 
-# The package: the plug-in beside the host framework's other plug-ins, and its own folder with
-# the settings file and the textures.
-package=$build/package
-rm -rf "$package" "$build/Velomark.zip"
-mkdir -p "$package/SAMPFUNCS"
-cp "$build/Velomark.sf" "$package/SAMPFUNCS/"
-cp -R assets/SAMPFUNCS/Velomark "$package/SAMPFUNCS/"
-(cd "$package" && zip -q -r -X ../Velomark.zip SAMPFUNCS)
+# What players get: the stripped plug-in with its settings, textures and read-me, and the tools,
+# each zip the same bytes for every build of one commit; their checksums beside them.
+scripts/pack_plugin.sh "$build"
+scripts/pack_tools.sh "$build"
+(cd "$build" && sha256sum Velomark.zip VelomarkTools.zip >SHA256SUMS)
 
-expected=$(
-  printf '%s\n' SAMPFUNCS/Velomark.sf SAMPFUNCS/Velomark/Velomark.ini \
-    SAMPFUNCS/Velomark/star/star.png
-  for name in pistol shotgun smg assault; do echo "SAMPFUNCS/Velomark/crosshairs/$name.png"; done
-  for name in 0 1 2 3 4 5 6 7 8 9 dollar + -; do
-    echo "SAMPFUNCS/Velomark/characters/$name.png"
-  done
-)
-actual=$(unzip -Z1 "$build/Velomark.zip" | grep -v '/$')
-if ! diff <(sort <<<"$expected") <(sort <<<"$actual"); then
-  echo "build_windows.sh: $build/Velomark.zip does not hold exactly the plug-in, its settings" \
-    "file and its 18 textures (diff above: < expected, > packed)" >&2
+# Every shipped file names the version and the commit, read back from the zips.
+. scripts/check_version.sh
+shipped=$build/shipped
+rm -rf "$shipped"
+mkdir -p "$shipped"
+unzip -q "$build/Velomark.zip" -d "$shipped/plugin"
+unzip -q "$build/VelomarkTools.zip" -d "$shipped/tools"
+failures=0
+for file in plugin/SAMPFUNCS/Velomark.sf tools/velomark-sim.exe tools/velomark-sim-program.dll \
+  tools/SAMPFUNCS.dll; do
+  check_version_resource "$shipped/$file" "$(basename "$file")" || failures=$((failures + 1))
+done
+check_version_line "$(head -n 1 "$shipped/plugin/SAMPFUNCS/Velomark/Read me.txt")" Velomark \
+  "the first line of the plug-in's read-me" || failures=$((failures + 1))
+check_version_line "$(head -n 1 "$shipped/tools/Read me.txt")" "Velomark tools" \
+  "the first line of the tools' read-me" || failures=$((failures + 1))
+if [ "$failures" -ne 0 ]; then
+  echo "build_windows.sh: the shipped files do not all say the version ($failures problems)" >&2
   exit 1
 fi
-if ! unzip -p "$build/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$build/Velomark.sf"; then
-  echo "build_windows.sh: the Velomark.sf packed is not the one checked" >&2
-  exit 1
-fi
-echo "build_windows.sh: $build/Velomark.zip holds $(wc -l <<<"$actual") files:" \
-  "SAMPFUNCS/Velomark.sf, the settings file and the 18 textures"
+echo "build_windows.sh: Velomark.sf, velomark-sim.exe, velomark-sim-program.dll, SAMPFUNCS.dll" \
+  "and both read-me files name version $expected_version, commit ${expected_commit:0:12}"
+echo "build_windows.sh: $build/SHA256SUMS:"
+sed 's/^/  /' "$build/SHA256SUMS"
 echo "build_windows.sh: the 32-bit simulator $build/sim/velomark-sim.exe and the platform-ABI" \
   "host $host play scenarios with that Velomark.sf"
-
-scripts/pack_tools.sh "$build"

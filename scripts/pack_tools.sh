@@ -2,14 +2,17 @@
 # Packs the players' tools from a Windows build: BUILD/VelomarkTools.zip, to be unzipped into a
 # folder of the player's choice (never the game folder). It holds velomark-sim.exe, every DLL of
 # the build it loads (the simulated host framework, SAMPFUNCS.dll, and what else the build made
-# beside it), the .cmd files a player drops the game folder on and the guide, all from
-# assets/tools/, whose text files get Windows' line ends (CRLF) here. Fails unless the zip holds
-# exactly these, each as built, and no program in it needs a DLL that is neither packed nor
-# Windows' own.
+# beside it), each stripped (scripts/release_files.sh), the .cmd files a player drops the game
+# folder on and the guide, all from assets/tools/, and the change log, CHANGELOG.md, as
+# Changelog.txt; the text files get Windows' line ends (CRLF) here, and the guide the version
+# on its first line. The zip is the same bytes for every build of one commit
+# (scripts/pack_zip.py). Fails unless the zip holds exactly these, as packed, and no program in
+# it needs a DLL that is neither packed nor Windows' own.
 #
 # Usage: scripts/pack_tools.sh BUILD   (a Windows build folder with sim/velomark-sim.exe built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/release_files.sh
 
 build=$1
 sim=$build/sim
@@ -28,7 +31,7 @@ imports() { "$objdump" -p "$1" | awk '/DLL Name:/ {print tolower($3)}'; }
 
 rm -rf "$package" "$zip_file"
 mkdir -p "$package"
-cp "$sim/velomark-sim.exe" "$package/"
+strip_shipped "$build" "$sim/velomark-sim.exe" "$package/velomark-sim.exe"
 # The build's DLLs the program loads, and theirs in turn.
 pending=("$package/velomark-sim.exe")
 while [ ${#pending[@]} -gt 0 ]; do
@@ -41,17 +44,20 @@ while [ ${#pending[@]} -gt 0 ]; do
     built=$(find "$sim" "$build" -maxdepth 1 -iname "$dll" | head -1)
     [ -n "$built" ] ||
       fail "$(basename "$program") needs $dll, which is neither built nor Windows' own"
-    cp "$built" "$package/"
+    strip_shipped "$build" "$built" "$package/$(basename "$built")"
     pending+=("$package/$(basename "$built")")
   done
 done
+version=$(release_value "$build" PRODUCT_VERSION)
 for file in assets/tools/*; do
   case $file in
-    *.cmd | *.txt) sed 's/\r*$/\r/' "$file" >"$package/$(basename "$file")" ;;
+    *.cmd | *.txt) to_crlf "$file" "$package/$(basename "$file")" "$version" ;;
     *) fail "$file: assets/tools holds only .cmd files and the guide" ;;
   esac
 done
-(cd "$package" && zip -q -X ../VelomarkTools.zip ./*)
+to_crlf CHANGELOG.md "$package/Changelog.txt"
+SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
+  scripts/pack_zip.py "$zip_file" "$package"
 
 # The zip holds exactly the package, byte for byte, and every text file has Windows' line ends.
 expected=$(cd "$package" && ls)
@@ -70,7 +76,7 @@ while IFS= read -r name; do
   esac
 done <<<"$actual"
 for needed in velomark-sim.exe SAMPFUNCS.dll "Check settings.cmd" "Preview HUD.cmd" \
-  "Edit layout.cmd" "Read me.txt"; do
+  "Edit layout.cmd" "Read me.txt" Changelog.txt; do
   grep -qxF "$needed" <<<"$actual" || fail "$zip_file lacks $needed"
 done
 echo "pack_tools.sh: $zip_file holds $(wc -l <<<"$actual") files:" \

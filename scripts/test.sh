@@ -44,6 +44,9 @@ scripts/test_profile_reader.sh
 stage "the 32-bit Windows product DLL"
 scripts/build_windows.sh
 
+stage "two builds of one commit, in two clones, pack the same zips"
+scripts/test_reproducible.sh --first-built
+
 stage "the shipped 32-bit DLL under wine32, in an emulated guest"
 scripts/test_win32.sh "$build"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the shipped 32-bit plug-in for real: the very Velomark.sf that Velomark.zip holds, bound
 # by the platform's own names to the host framework built in Microsoft's C++ ABI, loaded by the
-# i686 velomark-sim.exe under wine32 (all as scripts/build_windows.sh builds them), in a Debian
-# guest booted under QEMU's full-system emulation (this machine runs no 32-bit code itself).
+# i686 velomark-sim.exe under wine32 (all as scripts/build_windows.sh builds and strips them, the
+# programs as VelomarkTools.zip holds them), in a Debian guest booted under QEMU's full-system
+# emulation (this machine runs no 32-bit code itself).
 # Every case of scripts/windows_cases.sh is played and checked there, in one boot and one wine
 # session, and must give the native trace, queries included, in the form the Windows host sees,
 # and the native settings check. The plug-in's stores into game memory land at the game's fixed
@@ -73,8 +74,11 @@ fi
 cp scripts/win32_guest/job.sh scripts/win32_guest/guest_wine.sh "$share/"
 cp scripts/win32_guest/velomark_cases.sh "$share/parts/10-velomark_cases.sh"
 cp scripts/win32_guest/tools_cases.sh "$share/parts/20-tools_cases.sh"
+# The programs as the players' tools hold them, stripped, as the plug-in is.
 programs=(velomark-sim.exe velomark-sim-program.dll SAMPFUNCS.dll)
-for program in "${programs[@]}"; do cp "$windows/sim/$program" "$share/bin/"; done
+for program in "${programs[@]}"; do
+  unzip -p "$windows/VelomarkTools.zip" "$program" >"$share/bin/$program"
+done
 cp "$windows/VelomarkGccNames.sf" "$share/bin/"
 cp "$x87_build/Velomark.sf" "$share/bin/Velomark-x87.sf"
 unzip -p "$package" SAMPFUNCS/Velomark.sf >"$share/bin/Velomark.sf"

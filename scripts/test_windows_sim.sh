@@ -5,7 +5,11 @@
 # snapshots' pixels differ. The traces carry the module's queries too (--trace-queries), so that
 # a query moved, added or dropped by the other compiler shows as well as a changed drawing. Under
 # Windows the plug-in is bound by the platform's own names to the host framework built in
-# Microsoft's C++ ABI (sim/SAMPFUNCS.dll of the build), as it would be in the game.
+# Microsoft's C++ ABI (sim/SAMPFUNCS.dll of the build), as it would be in the game. The plug-in
+# and the programs are the stripped files the build's Velomark.zip and VelomarkTools.zip hold
+# (scripts/pack_plugin.sh, scripts/pack_tools.sh), as the players get them; their version
+# resources must name the version and the commit, and velomark-sim --version must say them,
+# natively and under wine64 (scripts/check_version.sh).
 #
 # The cases (scripts/windows_cases.sh) are the scenarios the native simulator tests play and a
 # few of their own, a broken settings file among them. The native trace is brought to the form
@@ -21,6 +25,7 @@ cd "$(dirname "$0")/.."
 . scripts/wine_env.sh
 . scripts/build_dirs.sh
 . scripts/windows_cases.sh
+. scripts/check_version.sh
 
 native=$(realpath -m "${1:-build/test}")
 windows=$windows_x86_64
@@ -31,11 +36,15 @@ require_wine64_build test_windows_sim.sh
 build_native "$native" velomark velomark-sim velomark_sim_tests
 build_windows_x86_64 velomark velomark-sim velomark_gcc_names
 
-windows_sim=$windows/sim/velomark-sim.exe
-windows_module=$windows/Velomark.sf
+scripts/pack_plugin.sh "$windows"
+scripts/pack_tools.sh "$windows"
 
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/shipped"
+unzip -q "$windows/Velomark.zip" -d "$work/shipped/plugin"
+unzip -q "$windows/VelomarkTools.zip" -d "$work/shipped/tools"
+windows_sim=$work/shipped/tools/velomark-sim.exe
+windows_module=$work/shipped/plugin/SAMPFUNCS/Velomark.sf
 if ! make_windows_cases "$work" "$native"; then
   echo "test_windows_sim.sh: the cases could not be made natively" >&2
   exit 1
@@ -44,6 +53,13 @@ fi
 start_wine windows-sim
 repo=$PWD
 failures=0
+for file in "$windows_module" "$work"/shipped/tools/*.exe "$work"/shipped/tools/*.dll; do
+  check_version_resource "$file" "$(basename "$file")" || failures=$((failures + 1))
+done
+check_version_line "$("$native/sim/velomark-sim" --version)" velomark-sim \
+  "velomark-sim --version" || failures=$((failures + 1))
+check_version_line "$("$wine" "$windows_sim" --version </dev/null)" velomark-sim \
+  "velomark-sim.exe --version under wine64" || failures=$((failures + 1))
 cases=0
 snapshots=0
 checks=0
@@ -268,7 +284,8 @@ if [ "$failures" -ne 0 ]; then
     "$work/cases" >&2
   exit 1
 fi
-echo "test_windows_sim.sh: $cases scenarios gave the same trace, queries included, natively and" \
+echo "test_windows_sim.sh: the shipped files name version $expected_version; $cases scenarios" \
+  "gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
   "$checks settings checks the same problems; the plug-in bound by GCC's names fails there;" \
   "the editor served, previewed and saved on a Cyrillic and accented path as the native one," \

@@ -23,6 +23,7 @@ work=$PWD/build/windows-tools
 require_wine64_build test_windows_tools.sh
 build_native "$native" velomark velomark-sim
 build_windows_x86_64 velomark velomark-sim
+scripts/pack_plugin.sh "$windows_x86_64"
 scripts/pack_tools.sh "$windows_x86_64"
 
 rm -rf "$work"
@@ -36,11 +37,12 @@ for drive in d e; do
   ln -s "$work/drive-$drive" "$WINEPREFIX/dosdevices/$drive:"
 done
 
-# make_game FOLDER: the bundled settings and textures and the Windows plug-in, read-only.
+# make_game FOLDER: the bundled settings and textures and the Windows plug-in as Velomark.zip
+# holds it (stripped), read-only.
 make_game() {
   mkdir -p "$1"
   cp -R assets/SAMPFUNCS "$1/"
-  cp "$windows_x86_64/Velomark.sf" "$1/SAMPFUNCS/"
+  unzip -p "$windows_x86_64/Velomark.zip" SAMPFUNCS/Velomark.sf >"$1/SAMPFUNCS/Velomark.sf"
   chmod a-w "$1/SAMPFUNCS/Velomark.sf" "$1/SAMPFUNCS/Velomark/Velomark.ini"
 }
 

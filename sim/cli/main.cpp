@@ -17,6 +17,7 @@
 #include "sim/play/settings_check.h"
 #include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
+#include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
     !defined(VELOMARK_DEFAULT_SCENARIO)
@@ -66,6 +67,10 @@ int Run(const std::vector<std::string>& arguments) {
     const Options options = ParseOptions(arguments, defaults);
     if (options.help) {
       std::cout << UsageText(defaults);
+      return kSuccess;
+    }
+    if (options.version) {
+      std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
       return kSuccess;
     }
     if (options.check) return CheckSettings(options);

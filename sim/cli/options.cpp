@@ -62,9 +62,17 @@ std::string DefaultText(const fs::path& value, const char* whenEmpty) {
 
 // ---- the table
 
-// The runs of the tool, as bits: an option names the runs that take it. Asking for help is a
-// run of its own, which takes every option and ignores them.
-enum Run : unsigned { kPlay = 1, kPreview = 2, kCheck = 4, kEdit = 8, kEveryRun = 15, kHelp = 16 };
+// The runs of the tool, as bits: an option names the runs that take it. Asking for help or the
+// version is a run of its own, which takes every option and ignores them.
+enum Run : unsigned {
+  kPlay = 1,
+  kPreview = 2,
+  kCheck = 4,
+  kEdit = 8,
+  kEveryRun = 15,
+  kHelp = 16,
+  kVersion = 32
+};
 
 struct OptionRow {
   std::string_view name;
@@ -127,6 +135,8 @@ const OptionRow kOptions[] = {
      "only print the editor's address"},
     {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,
      "-h"},
+    {"--version", "", kVersion, [](Options& o, V) { o.version = true; },
+     "show the version and the commit it was built from", nullptr, kVersion},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -214,7 +224,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
     row.apply(options, value);
     given.push_back(&row);
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   const unsigned run = RunOf(given);
   if (options.module.empty()) {
     options.module = defaults.module.empty() ? options.gameDir / "SAMPFUNCS" / "Velomark.sf"

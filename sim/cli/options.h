@@ -11,6 +11,7 @@
 
 struct Options {
   bool help = false;
+  bool version = false;
   // Check the game folder's settings file instead of playing a scenario.
   bool check = false;
   // Play the built-in preview at the player's screen size and the common ones (sim/play/preview.h).

@@ -25,6 +25,9 @@ set(may_include_sim_play sim/play sim/host sim/render sim standard core platform
 set(may_include_sim_editor sim/editor ${may_include_sim_play})
 set(may_include_sim_cli sim/cli ${may_include_sim_editor})
 set(sim_layers sim sim/render sim/host sim/play sim/editor sim/cli)
+# Headers the build writes into its own folder (cmake/version.cmake): leaves that include
+# nothing, so any layer may include them.
+set(generated_headers velomark_version.h)
 
 # The layer an included path belongs to: its first folder, or for the simulator its first two
 # ("sim/play"), or "sim" for a file directly in sim/.
@@ -55,6 +58,9 @@ foreach(layer IN LISTS module_layers sim_layers)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      if(included IN_LIST generated_headers)
+        continue()
+      endif()
       layer_of("${included}" folder)
       get_filename_component(stem ${file} NAME_WE)
       if(NOT folder IN_LIST ${rules})

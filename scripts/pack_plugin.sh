@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Packs what a player installs from a Windows build: BUILD/Velomark.zip, to be unzipped into the
+# game's folder. It holds the plug-in beside the host framework's other plug-ins,
+# SAMPFUNCS/Velomark.sf, stripped (scripts/release_files.sh), and its own folder with the
+# settings file, the textures and the player's read-me (assets/player/, with Windows' line ends
+# and the version on its first line). The zip is the same bytes for every build of one commit
+# (scripts/pack_zip.py). Fails unless it holds exactly these, as packed.
+#
+# Usage: scripts/pack_plugin.sh BUILD   (a Windows build folder with Velomark.sf built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/release_files.sh
+
+build=$1
+package=$build/package
+zip_file=$build/Velomark.zip
+fail() { echo "pack_plugin.sh: $*" >&2; exit 1; }
+
+rm -rf "$package" "$zip_file"
+mkdir -p "$package/SAMPFUNCS"
+strip_shipped "$build" "$build/Velomark.sf" "$package/SAMPFUNCS/Velomark.sf"
+cp -R assets/SAMPFUNCS/Velomark "$package/SAMPFUNCS/"
+readme=$package/SAMPFUNCS/Velomark/Read\ me.txt
+to_crlf "assets/player/Read me.txt" "$readme" "$(release_value "$build" PRODUCT_VERSION)"
+SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
+  scripts/pack_zip.py "$zip_file" "$package"
+
+expected=$(
+  printf '%s\n' SAMPFUNCS/Velomark.sf SAMPFUNCS/Velomark/Velomark.ini \
+    "SAMPFUNCS/Velomark/Read me.txt" SAMPFUNCS/Velomark/star/star.png
+  for name in pistol shotgun smg assault; do echo "SAMPFUNCS/Velomark/crosshairs/$name.png"; done
+  for name in 0 1 2 3 4 5 6 7 8 9 dollar + -; do
+    echo "SAMPFUNCS/Velomark/characters/$name.png"
+  done
+)
+actual=$(unzip -Z1 "$zip_file" | grep -v '/$')
+if ! diff <(sort <<<"$expected") <(sort <<<"$actual"); then
+  fail "$zip_file does not hold exactly the plug-in, its settings file, its read-me and its" \
+    "18 textures (diff above: < expected, > packed)"
+fi
+while IFS= read -r name; do
+  unzip -p "$zip_file" "$name" | cmp -s - "$package/$name" || fail "$name is packed damaged"
+done <<<"$actual"
+if ! unzip -p "$zip_file" "SAMPFUNCS/Velomark/Read me.txt" |
+  awk '!/\r$/ { bare = 1 } END { exit bare }'; then
+  fail "the read-me has a line without Windows' line end"
+fi
+echo "pack_plugin.sh: $zip_file holds $(wc -l <<<"$actual") files:" \
+  "SAMPFUNCS/Velomark.sf (stripped), the settings file, the read-me and the 18 textures"
