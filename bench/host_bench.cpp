@@ -109,10 +109,11 @@ class TableReporter : public benchmark::ConsoleReporter {
     const Result mainLoop = Find("MainLoop", "module");
     if (frame.seen && frameFloor.seen && mainLoop.seen) {
       const double ratio = frame.nanoseconds / frameFloor.nanoseconds;
-      std::printf("\nGoals: OnPresent within 1.5x of its floor: %s (%.2fx); no allocation per "
-                  "frame or main-loop call: %s\n",
-                  ratio <= 1.5 ? "met" : "MISSED", ratio,
-                  frame.allocations == 0 && mainLoop.allocations == 0 ? "met" : "MISSED");
+      std::printf(
+          "\nGoals: OnPresent within 1.5x of its floor: %s (%.2fx); no allocation per "
+          "frame or main-loop call: %s\n",
+          ratio <= 1.5 ? "met" : "MISSED", ratio,
+          frame.allocations == 0 && mainLoop.allocations == 0 ? "met" : "MISSED");
     }
   }
 
@@ -165,13 +166,12 @@ int main(int argc, char** argv) {
     }
     for (const bool floor : {false, true}) {
       const std::string name = std::string(workload.name) + (floor ? "/floor" : "/module");
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [&workload, &count = counts[i], floor](benchmark::State& state) {
-                                     Measure(state, workload, count, floor);
-                                   })
-          ->ComputeStatistics("min", [](const std::vector<double>& values) {
-            return *std::min_element(values.begin(), values.end());
-          });
+      benchmark::RegisterBenchmark(name.c_str(), [&workload, &count = counts[i],
+                                                  floor](benchmark::State& state) {
+        Measure(state, workload, count, floor);
+      })->ComputeStatistics("min", [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+      });
     }
   }
 

@@ -31,9 +31,7 @@ class Ped final : public CPed {
     return &weapon;
   }
   int32_t pedWeaponSlot() override { return Answer("pedWeaponSlot", noop::State().weaponSlot); }
-  bool pedOxygenActive() override {
-    return Answer("pedOxygenActive", noop::State().oxygenActive);
-  }
+  bool pedOxygenActive() override { return Answer("pedOxygenActive", noop::State().oxygenActive); }
 
  private:
   template <typename T>

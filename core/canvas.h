@@ -6,8 +6,8 @@
 #include "core/host.h"
 #include "core/pixel_math.h"
 
-inline constexpr double kCanvasXFactor = 0.0015625;               // 1 / 640
-inline constexpr double kCanvasYFactor = 0.002232142857142857;    // 1 / 448
+inline constexpr double kCanvasXFactor = 0.0015625;             // 1 / 640
+inline constexpr double kCanvasYFactor = 0.002232142857142857;  // 1 / 448
 
 // screenSize * factor * value + 0.5 in double precision, truncated toward zero: halves round up
 // for positive values, but negative values are not rounded (-2.5 gives -2, -3.4 gives -2).

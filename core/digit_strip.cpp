@@ -24,8 +24,8 @@ void DrawGlyph(int32_t glyph, int32_t pen, int32_t y, float fLetterWidth, float 
   if (glyph < 0 || glyph >= kGlyphCount) return;
   stTextureInfo* texture = TextureSet.glyphTextures[glyph];
   if (texture == nullptr) return;
-  SF->getRender()->DrawTexture(texture, pen, y, ScaleX(fLetterWidth), ScaleY(fLetterHeight),
-                               0.0f, color);
+  SF->getRender()->DrawTexture(texture, pen, y, ScaleX(fLetterWidth), ScaleY(fLetterHeight), 0.0f,
+                               color);
 }
 
 int32_t DrawDigitStrip(int32_t value, int32_t pen, int32_t y, float fLetterWidth,

@@ -15,9 +15,7 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // True when text starts with word, in any mix of case.
 bool StartsWithWord(const char* text, const char* word) {
@@ -122,6 +120,7 @@ Conversion<int32_t> ConvertToInt32(const char* text) {
     magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
     if (magnitude > limit) return {0, kStoiOutOfRange, text};
   }
-  const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  const int64_t value = negative ? -static_cast<int64_t>(magnitude)
+                                 : static_cast<int64_t>(magnitude);
   return {static_cast<int32_t>(value), nullptr, p};
 }

@@ -77,8 +77,7 @@ inline constexpr SettingLabel kSettingLabels[] = {
      "A balance or change of 0 or more."},
     {"Money", "iNegativeColor", "Colour below 0", kColourUnits, "A balance or change below 0."},
 
-    {"Ammo", "fX", "Right edge", kCanvasUnits,
-     "Where the counter ends; it grows to the left."},
+    {"Ammo", "fX", "Right edge", kCanvasUnits, "Where the counter ends; it grows to the left."},
     {"Ammo", "fY", "Top edge", kCanvasUnits, "The top of the digits."},
     {"Ammo", "fXOffset", "Gap between readouts", kCanvasUnits,
      "Extra space between the clip and the rest."},
@@ -105,8 +104,7 @@ inline constexpr SettingLabel kSettingLabels[] = {
     {"Star", "fWidth", "Star width", kCanvasUnits, "The width of one star."},
     {"Star", "fHeight", "Star height", kCanvasUnits, "The height of one star."},
     {"Star", "fOffset", "Gap between stars", kCanvasUnits, "The space between two stars."},
-    {"Star", "iFullColor", "Counting star colour", kColourUnits,
-     "The stars of the wanted level."},
+    {"Star", "iFullColor", "Counting star colour", kColourUnits, "The stars of the wanted level."},
     {"Star", "iEmptyColor", "Other star colour", kColourUnits, "The rest of the row of six."},
 
     {"Standart", "bHP", "Health", "", "The game's own health display."},

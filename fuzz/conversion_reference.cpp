@@ -30,9 +30,7 @@ struct Cursor {
   std::string_view text;
   size_t at = 0;
 
-  char Peek(size_t ahead = 0) const {
-    return at + ahead < text.size() ? text[at + ahead] : '\0';
-  }
+  char Peek(size_t ahead = 0) const { return at + ahead < text.size() ? text[at + ahead] : '\0'; }
   bool TakeOneOf(const char* set) {
     const char c = Peek();
     if (c == '\0' || std::strchr(set, c) == nullptr) return false;

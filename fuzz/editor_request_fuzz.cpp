@@ -24,7 +24,7 @@
 #include "sim/editor/http_exchange.h"
 
 #ifndef VELOMARK_MODULE_PATH
-#error "VELOMARK_MODULE_PATH names the built module"
+#  error "VELOMARK_MODULE_PATH names the built module"
 #endif
 
 namespace {
@@ -81,9 +81,10 @@ void CheckAnswer(const ApiResponse& answer, int& saves) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Editor& editor = TheEditor();
   int saves = 0;
-  AnswerBytes({reinterpret_cast<const char*>(data), size},
-              [&](const ApiRequest& request) { return editor.api.Handle(request); },
-              [&](const ApiResponse& answer) { CheckAnswer(answer, saves); });
+  AnswerBytes(
+      {reinterpret_cast<const char*>(data), size},
+      [&](const ApiRequest& request) { return editor.api.Handle(request); },
+      [&](const ApiResponse& answer) { CheckAnswer(answer, saves); });
 
   std::map<std::string, std::string> now = FilesOf(GameFolderPath());
   const std::string name = fs::relative(editor.settings, GameFolderPath()).string();

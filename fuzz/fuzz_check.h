@@ -13,7 +13,7 @@
 }
 
 // The detail is built only when the check fails.
-#define FUZZ_CHECK(condition, detail)                                         \
-  do {                                                                        \
+#define FUZZ_CHECK(condition, detail)                                          \
+  do {                                                                         \
     if (!(condition)) FailFuzzCheck(#condition, __FILE__, __LINE__, (detail)); \
   } while (0)

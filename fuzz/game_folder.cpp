@@ -8,10 +8,10 @@
 #include "fuzz/fuzz_check.h"
 
 #ifndef VELOMARK_MODULE_PATH
-#error "VELOMARK_MODULE_PATH names the built module"
+#  error "VELOMARK_MODULE_PATH names the built module"
 #endif
 #ifndef VELOMARK_ASSETS_DIR
-#error "VELOMARK_ASSETS_DIR names the default game folder"
+#  error "VELOMARK_ASSETS_DIR names the default game folder"
 #endif
 
 namespace fs = std::filesystem;

@@ -30,21 +30,55 @@ constexpr int kMostSteps = 400;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kFloats[] = {
-    kNaN, -kNaN, kInf, -kInf, 0.0f, -0.0f, std::numeric_limits<float>::denorm_min(),
-    -std::numeric_limits<float>::denorm_min(), FLT_MIN, FLT_MAX, -FLT_MAX, 1.0f, -1.0f, 0.5f,
-    50.0f, 99.99f, 100.0f, 100.5f, 150.0f, 3997.0f, 4000.0f, 2147483520.0f, 2147483648.0f,
-    -2147483648.0f, -2147483904.0f, 1e30f};
+constexpr float kFloats[] = {kNaN,
+                             -kNaN,
+                             kInf,
+                             -kInf,
+                             0.0f,
+                             -0.0f,
+                             std::numeric_limits<float>::denorm_min(),
+                             -std::numeric_limits<float>::denorm_min(),
+                             FLT_MIN,
+                             FLT_MAX,
+                             -FLT_MAX,
+                             1.0f,
+                             -1.0f,
+                             0.5f,
+                             50.0f,
+                             99.99f,
+                             100.0f,
+                             100.5f,
+                             150.0f,
+                             3997.0f,
+                             4000.0f,
+                             2147483520.0f,
+                             2147483648.0f,
+                             -2147483648.0f,
+                             -2147483904.0f,
+                             1e30f};
 
-constexpr int32_t kInts[] = {INT32_MIN, INT32_MIN + 1, -1000000, -150, -1, 0, 1, 2, 3, 4, 5, 6,
-                             7, 8, 9, 10, 25, 33, 35, 36, 38, 63, 64, 65, 149, 150, 151,
-                             999999999, 1000000000, INT32_MAX - 1, INT32_MAX};
+constexpr int32_t kInts[] = {INT32_MIN,  INT32_MIN + 1,
+                             -1000000,   -150,
+                             -1,         0,
+                             1,          2,
+                             3,          4,
+                             5,          6,
+                             7,          8,
+                             9,          10,
+                             25,         33,
+                             35,         36,
+                             38,         63,
+                             64,         65,
+                             149,        150,
+                             151,        999999999,
+                             1000000000, INT32_MAX - 1,
+                             INT32_MAX};
 
-constexpr int32_t kScreenSizes[] = {0, 1, -1, 2, -640, 640, 448, 800, 1920, 1080, 65536,
-                                    1 << 24, INT32_MAX, INT32_MIN};
+constexpr int32_t kScreenSizes[] = {0,   1,    -1,   2,     -640,    640,       448,
+                                    800, 1920, 1080, 65536, 1 << 24, INT32_MAX, INT32_MIN};
 
-constexpr uint32_t kTicks[] = {0, 1, 3999, 4000, 4001, 0x7FFFFFFF, 0x80000000, 0xFFFFF060,
-                               0xFFFFFFFF};
+constexpr uint32_t kTicks[] = {0,          1,          3999,       4000,      4001,
+                               0x7FFFFFFF, 0x80000000, 0xFFFFF060, 0xFFFFFFFF};
 
 template <typename T, size_t N>
 T Pick(FuzzedDataProvider& input, const T (&table)[N]) {
@@ -98,28 +132,25 @@ class GameRun {
         return;
       }
       case 3: {
-        int32_t* const fields[] = {&game.money,      &game.wanted,      &game.weaponSlot,
-                                   &game.weaponType, &game.weaponState, &game.clip,
-                                   &game.total,      &game.systemState, &game.screenWidth,
-                                   &game.screenHeight};
+        int32_t* const fields[] = {
+            &game.money, &game.wanted, &game.weaponSlot,  &game.weaponType,  &game.weaponState,
+            &game.clip,  &game.total,  &game.systemState, &game.screenWidth, &game.screenHeight};
         const size_t field = input.ConsumeIntegralInRange<size_t>(0, std::size(fields) - 1);
         // The screen's sizes have a table of their own.
-        const bool screen =
-            fields[field] == &game.screenWidth || fields[field] == &game.screenHeight;
+        const bool screen = fields[field] == &game.screenWidth ||
+                            fields[field] == &game.screenHeight;
         *fields[field] = screen ? AnyScreenSize(input) : AnyInt(input);
         return;
       }
       case 4: {
-        bool* const flags[] = {&game.game,       &game.ped,          &game.weapon,
-                               &game.canDraw,    &game.menuActive,   &game.rightMouse,
-                               &game.oxygenActive, &game.clientInitialized};
+        bool* const flags[] = {
+            &game.game,       &game.ped,        &game.weapon,       &game.canDraw,
+            &game.menuActive, &game.rightMouse, &game.oxygenActive, &game.clientInitialized};
         bool* const flag = Pick(input, flags);
         *flag = input.ConsumeBool();
         return;
       }
-      case 5:
-        game.chatWord = input.ConsumeBool() ? 0 : input.ConsumeIntegral<uint32_t>();
-        return;
+      case 5: game.chatWord = input.ConsumeBool() ? 0 : input.ConsumeIntegral<uint32_t>(); return;
       case 6: return SetTick(AnyTick(input));
       case 7: return SetTick(tick_ + AnyTick(input));  // a jump forward, wrapping
       default: {
@@ -157,8 +188,8 @@ class GameRun {
     const FramePass pass = watch_.FinishPresent();
     if (!started_) return;
     const bool gatesOpen = game.canDraw && game.chatWord != 0 && !game.menuActive;
-    FUZZ_CHECK(pass.begun == gatesOpen, gatesOpen ? "an open frame did not draw"
-                                                  : "a frame drew through a shut gate");
+    FUZZ_CHECK(pass.begun == gatesOpen,
+               gatesOpen ? "an open frame did not draw" : "a frame drew through a shut gate");
     if (!gatesOpen) return;
     FUZZ_CHECK(pass.stars == ExpectedStars(game.wanted),
                "wanted level " + std::to_string(game.wanted) + " drew " +

@@ -84,8 +84,7 @@ void ModuleWatch::OnTraceLine(std::string_view line) {
                Quoted(line) + " without its BeginRender");
     pass_.ended = true;
   } else if (kind == "DrawBox" || kind == "DrawTexture") {
-    FUZZ_CHECK(inPresent_ && pass_.begun && !pass_.ended,
-               Quoted(line) + " outside a drawing pass");
+    FUZZ_CHECK(inPresent_ && pass_.begun && !pass_.ended, Quoted(line) + " outside a drawing pass");
     ++pass_.draws;
   } else {
     // A frame draws and changes nothing else.

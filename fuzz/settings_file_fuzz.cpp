@@ -44,29 +44,52 @@ struct Setting {
 // Every setting read at load, in reading order; written out here rather than taken from the
 // module, so that the order and the names are checked too.
 constexpr Setting kSettings[] = {
-    {"Components", "bRadarBar", Kind::kBool},  {"Components", "bMoney", Kind::kBool},
-    {"Components", "bAmmo", Kind::kBool},      {"Components", "bCrosshair", Kind::kBool},
-    {"Components", "bStar", Kind::kBool},      {"Radar", "fX", Kind::kFloat},
-    {"Radar", "fY", Kind::kFloat},             {"RadarBar", "fX", Kind::kFloat},
-    {"RadarBar", "fY", Kind::kFloat},          {"RadarBar", "fWidth", Kind::kFloat},
-    {"RadarBar", "fHeight", Kind::kFloat},     {"RadarBar", "fBorder", Kind::kFloat},
-    {"RadarBar", "iHealthColor", Kind::kColor}, {"RadarBar", "iArmorColor", Kind::kColor},
-    {"RadarBar", "iOxygenColor", Kind::kColor}, {"RadarBar", "iBorderColor", Kind::kColor},
-    {"Money", "fX", Kind::kFloat},             {"Money", "fY", Kind::kFloat},
-    {"Money", "fYOffset", Kind::kFloat},       {"Money", "fLetterWidth", Kind::kFloat},
-    {"Money", "fLetterHeight", Kind::kFloat},  {"Money", "fLetterOffset", Kind::kFloat},
-    {"Money", "iPositiveColor", Kind::kColor}, {"Money", "iNegativeColor", Kind::kColor},
-    {"Ammo", "fX", Kind::kFloat},              {"Ammo", "fY", Kind::kFloat},
-    {"Ammo", "fXOffset", Kind::kFloat},        {"Ammo", "fYOffset", Kind::kFloat},
-    {"Ammo", "fLetterWidth", Kind::kFloat},    {"Ammo", "fLetterHeight", Kind::kFloat},
-    {"Ammo", "fLetterOffset", Kind::kFloat},   {"Ammo", "iTotalColor", Kind::kColor},
-    {"Ammo", "iClipColor", Kind::kColor},      {"Crosshair", "fX", Kind::kFloat},
-    {"Crosshair", "fY", Kind::kFloat},         {"Crosshair", "fWidth", Kind::kFloat},
-    {"Crosshair", "fHeight", Kind::kFloat},    {"Crosshair", "iReadyColor", Kind::kColor},
-    {"Crosshair", "iReloadColor", Kind::kColor}, {"Star", "fX", Kind::kFloat},
-    {"Star", "fY", Kind::kFloat},              {"Star", "fWidth", Kind::kFloat},
-    {"Star", "fHeight", Kind::kFloat},         {"Star", "fOffset", Kind::kFloat},
-    {"Star", "iFullColor", Kind::kColor},      {"Star", "iEmptyColor", Kind::kColor},
+    {"Components", "bRadarBar", Kind::kBool},
+    {"Components", "bMoney", Kind::kBool},
+    {"Components", "bAmmo", Kind::kBool},
+    {"Components", "bCrosshair", Kind::kBool},
+    {"Components", "bStar", Kind::kBool},
+    {"Radar", "fX", Kind::kFloat},
+    {"Radar", "fY", Kind::kFloat},
+    {"RadarBar", "fX", Kind::kFloat},
+    {"RadarBar", "fY", Kind::kFloat},
+    {"RadarBar", "fWidth", Kind::kFloat},
+    {"RadarBar", "fHeight", Kind::kFloat},
+    {"RadarBar", "fBorder", Kind::kFloat},
+    {"RadarBar", "iHealthColor", Kind::kColor},
+    {"RadarBar", "iArmorColor", Kind::kColor},
+    {"RadarBar", "iOxygenColor", Kind::kColor},
+    {"RadarBar", "iBorderColor", Kind::kColor},
+    {"Money", "fX", Kind::kFloat},
+    {"Money", "fY", Kind::kFloat},
+    {"Money", "fYOffset", Kind::kFloat},
+    {"Money", "fLetterWidth", Kind::kFloat},
+    {"Money", "fLetterHeight", Kind::kFloat},
+    {"Money", "fLetterOffset", Kind::kFloat},
+    {"Money", "iPositiveColor", Kind::kColor},
+    {"Money", "iNegativeColor", Kind::kColor},
+    {"Ammo", "fX", Kind::kFloat},
+    {"Ammo", "fY", Kind::kFloat},
+    {"Ammo", "fXOffset", Kind::kFloat},
+    {"Ammo", "fYOffset", Kind::kFloat},
+    {"Ammo", "fLetterWidth", Kind::kFloat},
+    {"Ammo", "fLetterHeight", Kind::kFloat},
+    {"Ammo", "fLetterOffset", Kind::kFloat},
+    {"Ammo", "iTotalColor", Kind::kColor},
+    {"Ammo", "iClipColor", Kind::kColor},
+    {"Crosshair", "fX", Kind::kFloat},
+    {"Crosshair", "fY", Kind::kFloat},
+    {"Crosshair", "fWidth", Kind::kFloat},
+    {"Crosshair", "fHeight", Kind::kFloat},
+    {"Crosshair", "iReadyColor", Kind::kColor},
+    {"Crosshair", "iReloadColor", Kind::kColor},
+    {"Star", "fX", Kind::kFloat},
+    {"Star", "fY", Kind::kFloat},
+    {"Star", "fWidth", Kind::kFloat},
+    {"Star", "fHeight", Kind::kFloat},
+    {"Star", "fOffset", Kind::kFloat},
+    {"Star", "iFullColor", Kind::kColor},
+    {"Star", "iEmptyColor", Kind::kColor},
 };
 
 // What the file should make of the module.
@@ -74,7 +97,7 @@ struct Expectation {
   std::string failureLine;  // empty when every setting reads
   bool radarBar = false;
   bool money = false;
-  uint32_t radarX = 0;      // the bits of Radar.fX and Radar.fY
+  uint32_t radarX = 0;  // the bits of Radar.fX and Radar.fY
   uint32_t radarY = 0;
 };
 
@@ -99,8 +122,8 @@ void CheckSmallBuffers() {
     for (DWORD size : {1u, 2u, 8u}) {
       char buffer[8 + 16];
       std::memset(buffer, 0x5A, sizeof buffer);
-      const DWORD length = GetPrivateProfileStringA("Money", key, nullptr, buffer, size,
-                                                    kSettingsPath);
+      const DWORD length =
+          GetPrivateProfileStringA("Money", key, nullptr, buffer, size, kSettingsPath);
       FUZZ_CHECK(length < size && buffer[length] == '\0',
                  "a cut value is not terminated inside a buffer of " + std::to_string(size));
       const std::string cut = buffer;
@@ -188,9 +211,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 void CheckRefused(ModuleWatch& watch, const Expectation& expected) {
-  FUZZ_CHECK(watch.ChatLines().size() == 1 && watch.ChatLines()[0] == expected.failureLine,
-             "expected the chat line\n    " + expected.failureLine + "\n  got" +
-                 Lines(watch.ChatLines()));
+  FUZZ_CHECK(
+      watch.ChatLines().size() == 1 && watch.ChatLines()[0] == expected.failureLine,
+      "expected the chat line\n    " + expected.failureLine + "\n  got" + Lines(watch.ChatLines()));
   FUZZ_CHECK(!host::PresentRegistered(), "a module that did not start registered its frame");
   for (const char* kind :
        {"WriteMemory", "displaySetComponent", "LoadTextureFromFile", "registerD3DCallback"}) {
@@ -219,8 +242,7 @@ void CheckStarted(ModuleWatch& watch, const Expectation& expected) {
   host::RunPresent();
   const FramePass pass = watch.FinishPresent();
   FUZZ_CHECK(pass.begun && pass.boxes == (expected.radarBar ? 3 : 0) &&
-                 pass.glyphs == (expected.money ? 2 : 0) && pass.crosshairs == 0 &&
-                 pass.stars == 0,
+                 pass.glyphs == (expected.money ? 2 : 0) && pass.crosshairs == 0 && pass.stars == 0,
              "the first frame drew " + std::to_string(pass.boxes) + " boxes and " +
                  std::to_string(pass.glyphs) + " glyphs, " + std::to_string(pass.draws) +
                  " draws in all");

@@ -6,7 +6,9 @@
 #if defined(_WIN32)
 
 namespace {
-void* AddressOf(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
+void* AddressOf(uint32_t address) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+}
 }  // namespace
 
 int32_t ReadGameInt32(uint32_t address) {

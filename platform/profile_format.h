@@ -31,8 +31,8 @@ ProfileLine ParseProfileLine(std::string_view line, size_t number);
 
 // Where the reader finds section and key. Keys before the first header belong to section "".
 struct ProfileLookup {
-  bool found;       // the first key of the name in the first section of the name exists
-  ProfileLine line; // that key's line, when found
+  bool found;        // the first key of the name in the first section of the name exists
+  ProfileLine line;  // that key's line, when found
 };
 ProfileLookup FindProfileKey(std::string_view contents, std::string_view section,
                              std::string_view key);

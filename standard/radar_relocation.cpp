@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kRadarScaleBits = 0x42200000;          // 40.0f
+constexpr uint32_t kRadarScaleBits = 0x42200000;  // 40.0f
 
 uint32_t BitsOf(float value) {
   uint32_t bits;

@@ -7,7 +7,7 @@
 #include "platform/host_path.h"
 
 #ifndef VELOMARK_MODULE_PATH
-#error "VELOMARK_MODULE_PATH names the built module"
+#  error "VELOMARK_MODULE_PATH names the built module"
 #endif
 
 void Recorder::OnTraceLine(std::string_view line) {

@@ -5,24 +5,39 @@
 namespace {
 
 const char* const kCompleteSettings[][3] = {
-    {"Components", "bRadarBar", "true"}, {"Components", "bMoney", "true"},
-    {"Components", "bAmmo", "true"},     {"Components", "bCrosshair", "true"},
+    {"Components", "bRadarBar", "true"},
+    {"Components", "bMoney", "true"},
+    {"Components", "bAmmo", "true"},
+    {"Components", "bCrosshair", "true"},
     {"Components", "bStar", "true"},
-    {"Radar", "fX", "40.0"},             {"Radar", "fY", "104.0"},
-    {"RadarBar", "fX", "500"},           {"RadarBar", "fY", "400"},
-    {"RadarBar", "fWidth", "100"},       {"RadarBar", "fHeight", "10"},
+    {"Radar", "fX", "40.0"},
+    {"Radar", "fY", "104.0"},
+    {"RadarBar", "fX", "500"},
+    {"RadarBar", "fY", "400"},
+    {"RadarBar", "fWidth", "100"},
+    {"RadarBar", "fHeight", "10"},
     {"RadarBar", "fBorder", "2"},
-    {"Money", "fX", "600"},              {"Money", "fY", "40"},
-    {"Money", "fYOffset", "20"},         {"Money", "fLetterWidth", "10"},
-    {"Money", "fLetterHeight", "14"},    {"Money", "fLetterOffset", "1.0"},
-    {"Ammo", "fX", "600"},               {"Ammo", "fY", "100"},
-    {"Ammo", "fXOffset", "10"},          {"Ammo", "fYOffset", "20"},
-    {"Ammo", "fLetterWidth", "13"},      {"Ammo", "fLetterHeight", "16"},
+    {"Money", "fX", "600"},
+    {"Money", "fY", "40"},
+    {"Money", "fYOffset", "20"},
+    {"Money", "fLetterWidth", "10"},
+    {"Money", "fLetterHeight", "14"},
+    {"Money", "fLetterOffset", "1.0"},
+    {"Ammo", "fX", "600"},
+    {"Ammo", "fY", "100"},
+    {"Ammo", "fXOffset", "10"},
+    {"Ammo", "fYOffset", "20"},
+    {"Ammo", "fLetterWidth", "13"},
+    {"Ammo", "fLetterHeight", "16"},
     {"Ammo", "fLetterOffset", "1.1"},
-    {"Crosshair", "fX", "320"},          {"Crosshair", "fY", "224"},
-    {"Crosshair", "fWidth", "20"},       {"Crosshair", "fHeight", "20"},
-    {"Star", "fX", "600"},               {"Star", "fY", "140"},
-    {"Star", "fWidth", "10"},            {"Star", "fHeight", "10"},
+    {"Crosshair", "fX", "320"},
+    {"Crosshair", "fY", "224"},
+    {"Crosshair", "fWidth", "20"},
+    {"Crosshair", "fHeight", "20"},
+    {"Star", "fX", "600"},
+    {"Star", "fY", "140"},
+    {"Star", "fWidth", "10"},
+    {"Star", "fHeight", "10"},
     {"Star", "fOffset", "2"},
 };
 
@@ -46,7 +61,8 @@ const DefaultColor kCompleteColors[] = {
 SettingsFile SettingsFile::Complete() {
   SettingsFile file;
   for (const auto& row : kCompleteSettings) file.Set(row[0], row[1], row[2]);
-  for (const DefaultColor& color : kCompleteColors) file.SetColor(color.section, color.stem, color.argb);
+  for (const DefaultColor& color : kCompleteColors)
+    file.SetColor(color.section, color.stem, color.argb);
   return file;
 }
 
@@ -71,9 +87,10 @@ SettingsFile& SettingsFile::SetColor(const std::string& section, const std::stri
 }
 
 SettingsFile& SettingsFile::Remove(const std::string& section, const std::string& key) {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const Entry& e) { return e.section == section && e.key == key; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.section == section && e.key == key; }),
+      entries_.end());
   return *this;
 }
 

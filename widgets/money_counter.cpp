@@ -53,8 +53,8 @@ bool StepBalance(int32_t& balance) {
 int32_t DrawMagnitude(int32_t value, int32_t y, uint32_t color) {
   const MoneySettings& money = Settings.Money;
   const int32_t pen = StepPen(ScaleX(money.fX), money.fLetterWidth, money.fLetterOffset);
-  return DrawDigitStrip(value, pen, y, money.fLetterWidth, money.fLetterHeight,
-                        money.fLetterOffset, color);
+  return DrawDigitStrip(value, pen, y, money.fLetterWidth, money.fLetterHeight, money.fLetterOffset,
+                        color);
 }
 
 void DrawMoneyGlyph(int32_t glyph, int32_t pen, int32_t y, uint32_t color) {

@@ -22,5 +22,5 @@ static_assert(kGameImageStart % 0x1000 == 0 && kGameImageStart <= kWantedLevelAd
 
 // "b": a section of zeroes that takes no room in the file; the '#' turns the flags the compiler
 // appends to the section's name into a comment.
-[[gnu::section(".gamemem,\"bw\" #"), gnu::used]] unsigned char
-    velomarkGameImage[kGameImageEnd - kGameImageStart];
+[[gnu::section(".gamemem,\"bw\" #"),
+  gnu::used]] unsigned char velomarkGameImage[kGameImageEnd - kGameImageStart];

@@ -21,7 +21,7 @@
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \
     !defined(VELOMARK_DEFAULT_SCENARIO)
-#error "the build names the default module, game folder and scenario"
+#  error "the build names the default module, game folder and scenario"
 #endif
 
 namespace {
@@ -88,10 +88,10 @@ int Run(const std::vector<std::string>& arguments) {
       return kSuccess;
     }
     const Scenario scenario = LoadScenarioFile(options.scenario);
-    const std::vector<std::filesystem::path> snapshots = RunScenario(
-        {options.gameDir, options.module, options.outDir, options.traceToStandardOutput,
-         options.traceFile, options.traceQueries},
-        scenario);
+    const std::vector<std::filesystem::path> snapshots =
+        RunScenario({options.gameDir, options.module, options.outDir, options.traceToStandardOutput,
+                     options.traceFile, options.traceQueries},
+                    scenario);
     Report(options.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
     return kSuccess;
   } catch (const SimError& error) {

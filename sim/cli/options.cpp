@@ -44,8 +44,7 @@ uint16_t ParsePort(const std::string& value) {
   const char* end = value.data() + value.size();
   auto [after, error] = std::from_chars(value.data(), end, port);
   if (error != std::errc() || after != end) {
-    throw SimError("--port takes a number from 0 to 65535 (0: any free port), not '" + value +
-                   "'");
+    throw SimError("--port takes a number from 0 to 65535 (0: any free port), not '" + value + "'");
   }
   return port;
 }
@@ -103,8 +102,8 @@ const OptionRow kOptions[] = {
      "NAME\", in order among its effects"},
     {"--out", "DIR", kPlay, [](Options& o, V v) { o.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
-    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit, [](Options& o, V v) { o.module = Resolved(v); },
-     "the plug-in to load",
+    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit,
+     [](Options& o, V v) { o.module = Resolved(v); }, "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
      }},
@@ -201,8 +200,8 @@ unsigned RunOf(const std::vector<const OptionRow*>& given) {
   for (const OptionRow* row : given) {
     if ((row->runs & run) != 0) continue;
     if (selecting != nullptr) {
-      throw SimError(std::string(selecting->name) + " takes only " +
-                     Listed(run, false, " and ") + ", not " + std::string(row->name));
+      throw SimError(std::string(selecting->name) + " takes only " + Listed(run, false, " and ") +
+                     ", not " + std::string(row->name));
     }
     throw SimError(std::string(row->name) + " goes with " + Listed(row->runs, true, " or "));
   }
@@ -231,8 +230,9 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
                                              : defaults.module;
   }
   if (run == kPlay && options.scenario.empty()) {
-    throw SimError("no scenario to play: give --scenario FILE, or --preview or --check "
-                   "(see --help)");
+    throw SimError(
+        "no scenario to play: give --scenario FILE, or --preview or --check "
+        "(see --help)");
   }
   return options;
 }
@@ -278,8 +278,7 @@ std::string Synopsis() {
       if (!row.value.empty()) words.append(" ").append(row.value);
       words.append("] ");
     }
-    text += Wrapped(text.empty() ? "Usage: velomark-sim" : "       velomark-sim",
-                    words, 20);
+    text += Wrapped(text.empty() ? "Usage: velomark-sim" : "       velomark-sim", words, 20);
   }
   return text;
 }

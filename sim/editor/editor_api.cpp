@@ -113,8 +113,8 @@ json CheckJson(const SettingsCheck& check) {
 
 json ParseBody(const std::string& body) {
   if (JsonNestsDeeperThan(body, kMaxJsonDepth)) {
-    throw Refused{400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) +
-                           " levels"};
+    throw Refused{
+        400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
   }
   json root = json::parse(body, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
@@ -134,8 +134,7 @@ std::vector<SettingText> ReadValues(const json& root) {
     const SettingText* known = nullptr;
     for (const SettingText& key : EditorKeys()) {
       if (dot != std::string::npos && name.compare(0, dot, key.section) == 0 &&
-          name.compare(dot + 1, std::string::npos, key.key) == 0 &&
-          dot == key.section.size()) {
+          name.compare(dot + 1, std::string::npos, key.key) == 0 && dot == key.section.size()) {
         known = &key;
       }
     }
@@ -164,8 +163,8 @@ int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int
                                    value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
                              : value.get<int64_t>();
   if (number < low || number > high) {
-    throw Refused{400, what + " must be from " + std::to_string(low) + " to " +
-                           std::to_string(high)};
+    throw Refused{400,
+                  what + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
   }
   return number;
 }
@@ -182,9 +181,8 @@ Scenario PreviewScenario(const json& root) {
   }
   WholeNumber(screen[0], "the screen width", 1, kMaxScreenSide);
   WholeNumber(screen[1], "the screen height", 1, kMaxScreenSide);
-  const int64_t change =
-      WholeNumber(root.value("moneyChange", json(0)), "moneyChange", -kMaxMoneyChange,
-                  kMaxMoneyChange);
+  const int64_t change = WholeNumber(root.value("moneyChange", json(0)), "moneyChange",
+                                     -kMaxMoneyChange, kMaxMoneyChange);
   const int64_t money = WholeNumber(game.value("money", json(0)), "the money",
                                     std::numeric_limits<int32_t>::min(),
                                     std::numeric_limits<int32_t>::max());
@@ -195,13 +193,13 @@ Scenario PreviewScenario(const json& root) {
   }
   game["money"] = before;
   game.erase("screen");
-  const json scenario = {
-      {"screen", screen},
-      {"game", game},
-      {"steps",
-       json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
-                    {{"at", 0}, {"set", {{"money", money}}}, {"mainLoop", kSettleCalls},
-                     {"present", 1}}})}};
+  const json scenario = {{"screen", screen},
+                         {"game", game},
+                         {"steps", json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
+                                                {{"at", 0},
+                                                 {"set", {{"money", money}}},
+                                                 {"mainLoop", kSettleCalls},
+                                                 {"present", 1}}})}};
   try {
     return ParseScenario(scenario.dump());
   } catch (const SimError& error) {
@@ -245,8 +243,9 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
     return {200, std::string(file->contentType), std::move(body)};
   }
   if (!SameText(request.token, token_)) {
-    return ErrorResponse(403, "the request lacks this run's token: use the page the editor "
-                              "opened");
+    return ErrorResponse(403,
+                         "the request lacks this run's token: use the page the editor "
+                         "opened");
   }
   const bool changes = request.method == "POST";
   if (!changes && request.method != "GET") {
@@ -278,8 +277,8 @@ ApiResponse EditorApi::Handle(const ApiRequest& request) {
   } catch (const std::exception& error) {
     return ErrorResponse(500, std::string("the editor failed: ") + error.what());
   }
-  return ErrorResponse(404, "no such request: " + QuotedRequestText(request.method) + " " +
-                                QuotedRequestText(path));
+  return ErrorResponse(
+      404, "no such request: " + QuotedRequestText(request.method) + " " + QuotedRequestText(path));
 }
 
 ApiResponse EditorApi::Settings(const std::string& intro) {
@@ -317,8 +316,11 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   }
   json pieces = json::array();
   for (const FramePiece& piece : preview.pieces) {
-    pieces.push_back({{"x", piece.x}, {"y", piece.y}, {"width", piece.width},
-                      {"height", piece.height}, {"png", Base64(piece.png)}});
+    pieces.push_back({{"x", piece.x},
+                      {"y", piece.y},
+                      {"width", piece.width},
+                      {"height", piece.height},
+                      {"png", Base64(piece.png)}});
   }
   json answer = CheckJson(preview.check);
   answer["pieces"] = std::move(pieces);

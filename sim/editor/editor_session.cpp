@@ -110,10 +110,8 @@ std::vector<WidgetBox> WidgetBoxes(const std::vector<WidgetDraw>& draws) {
   for (const WidgetDraw& draw : draws) {
     if (draw.w <= 0 || draw.h <= 0) continue;
     const char* name = WidgetName(draw.widget);
-    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.x} + draw.w,
-                                                              INT32_MAX));
-    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.y} + draw.h,
-                                                              INT32_MAX));
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.x} + draw.w, INT32_MAX));
+    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{draw.y} + draw.h, INT32_MAX));
     const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const WidgetBox& known) {
       return std::string_view(known.name) == name;
     });
@@ -163,7 +161,8 @@ Image Cut(const Image& frame, const Area& area) {
   const size_t rowBytes = static_cast<size_t>(piece.width) * kBytesPerPixel;
   for (int32_t y = 0; y < piece.height; ++y) {
     const size_t from = (static_cast<size_t>(area.y0 + y) * static_cast<size_t>(frame.width) +
-                         static_cast<size_t>(area.x0)) * 4;
+                         static_cast<size_t>(area.x0)) *
+                        4;
     std::copy_n(frame.rgba.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
                 piece.rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
   }
@@ -174,11 +173,13 @@ Image Cut(const Image& frame, const Area& area) {
 SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
   switch (saved.outcome) {
     case FileSaveOutcome::kReadOnly:
-      message = saved.error + ", so nothing was saved. To save here, clear its read-only mark "
+      message = saved.error +
+                ", so nothing was saved. To save here, clear its read-only mark "
                 "(in its Properties, or chmod u+w); or download the edited file.";
       return SaveOutcome::kReadOnly;
     case FileSaveOutcome::kNoRights:
-      message = "nothing was saved: " + saved.error + ". This program may not write the game "
+      message = "nothing was saved: " + saved.error +
+                ". This program may not write the game "
                 "folder: run it as administrator, or move the game out of Program Files; or "
                 "download the edited file and put it in place yourself.";
       return SaveOutcome::kNoRights;
@@ -224,8 +225,7 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   privateFolder_ = std::make_unique<PrivateFolder>();
   privateRoot_ = privateFolder_->Path();
   const fs::path pluginFolder = settingsPath_.parent_path();
-  const fs::path privatePluginFolder =
-      privateRoot_ / fs::relative(pluginFolder, gameDir, error);
+  const fs::path privatePluginFolder = privateRoot_ / fs::relative(pluginFolder, gameDir, error);
   privateSettings_ = privatePluginFolder / settingsPath_.filename();
   fs::create_directories(privatePluginFolder, error);
   if (error) {

@@ -37,12 +37,12 @@ std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
     return std::nullopt;
   }
   if (error == http::error::header_limit) {
-    return ErrorResponse(431, "the request's header is larger than " +
-                                  std::to_string(kMaxHeaderBytes) + " bytes");
+    return ErrorResponse(
+        431, "the request's header is larger than " + std::to_string(kMaxHeaderBytes) + " bytes");
   }
   if (error == http::error::body_limit) {
-    return ErrorResponse(413, "the request's body is larger than " +
-                                  std::to_string(kMaxBodyBytes) + " bytes");
+    return ErrorResponse(
+        413, "the request's body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
   }
   return ErrorResponse(400, "not a request this editor understands: " + error.message());
 }
@@ -78,8 +78,8 @@ void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
     // The parser takes a message in parts; "need more" with nothing taken means the bytes end
     // inside the message, as when the peer stops sending.
     for (;;) {
-      const size_t taken = parser.put(asio::buffer(bytes.data() + used, bytes.size() - used),
-                                      error);
+      const size_t taken =
+          parser.put(asio::buffer(bytes.data() + used, bytes.size() - used), error);
       used += taken;
       if (error == http::error::need_more) error = {};
       if (error || parser.is_done()) break;

@@ -41,10 +41,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     waitingSince_ = Clock::now();
     waiting_ = true;
     stream_.expires_after(kHeadDeadline);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code error, size_t) {
-                              self->OnHeader(error);
-                            });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->OnHeader(error); });
   }
 
   void Close() {
@@ -101,15 +100,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->keep_alive(keepAlive);
     response->prepare_payload();
     stream_.expires_after(kTransferDeadline);
-    http::async_write(stream_, *response,
-                      [self = shared_from_this(), response, keepAlive](beast::error_code error,
-                                                                       size_t) {
-                        if (!error && keepAlive && !self->closed_) {
-                          self->ReadRequest();
-                        } else {
-                          self->Close();
-                        }
-                      });
+    http::async_write(
+        stream_, *response,
+        [self = shared_from_this(), response, keepAlive](beast::error_code error, size_t) {
+          if (!error && keepAlive && !self->closed_) {
+            self->ReadRequest();
+          } else {
+            self->Close();
+          }
+        });
   }
 
   beast::tcp_stream stream_;
@@ -168,8 +167,7 @@ void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListe
   if (!error) acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) {
-    throw SimError("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                   error.message());
+    throw SimError("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
   }
   asio::signal_set stop(context, SIGINT, SIGTERM);
   stop.async_wait([&context](beast::error_code, int) { context.stop(); });

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <system_error>
 
-#include "sim/play/sim_error.h"
 #include "sim/editor/editor_session.h"
+#include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
@@ -14,10 +14,10 @@
 #  endif
 #  include <windows.h>
 #else
-#  include <cerrno>
 #  include <fcntl.h>
 #  include <sys/file.h>
 #  include <unistd.h>
+#  include <cerrno>
 #endif
 
 namespace {
@@ -43,8 +43,8 @@ void ReleaseLock(intptr_t lock) { CloseHandle(reinterpret_cast<HANDLE>(lock)); }
 // once: nobody else wants it once the holder is gone.
 bool LockHeld(const fs::path& lock) {
   const HANDLE file = CreateFileW(lock.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();  // held, or another user's: either way not ours
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
@@ -84,8 +84,8 @@ bool LockHeld(const fs::path& lock) {
 
 bool IsDeadEditorsFolder(const fs::directory_entry& entry) {
   std::error_code error;
-  if (!Utf8Of(entry.path().filename()).starts_with(kFolderPrefix) ||
-      !entry.is_directory(error) || entry.is_symlink(error)) {
+  if (!Utf8Of(entry.path().filename()).starts_with(kFolderPrefix) || !entry.is_directory(error) ||
+      entry.is_symlink(error)) {
     return false;
   }
   const fs::path lock = entry.path() / kLockName;

@@ -9,8 +9,8 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
-#  include <windows.h>
 #  include <shellapi.h>
+#  include <windows.h>
 #else
 #  include <spawn.h>
 #  include <csignal>

@@ -92,8 +92,7 @@ AnsiCodePage GuessAnsiCodePage(std::string_view file) {
     }
     start = end + 1;
   }
-  return high > 0 && inWords * 2 >= high ? AnsiCodePage::kWindows1251
-                                         : AnsiCodePage::kWindows1252;
+  return high > 0 && inWords * 2 >= high ? AnsiCodePage::kWindows1251 : AnsiCodePage::kWindows1252;
 }
 
 std::string ShownText(std::string_view bytes, AnsiCodePage page) {

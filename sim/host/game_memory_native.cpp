@@ -18,6 +18,6 @@ extern "C" int32_t ReadGameInt32(uint32_t address) {
 
 extern "C" void WriteGameWord(uint32_t address, uint32_t value) { RecordStore(address, value); }
 
-void ResetGameMemory() {}  // host::Reset clears the stores it keeps
+void ResetGameMemory() {}       // host::Reset clears the stores it keeps
 void PutStateInGameMemory() {}  // ReadGameInt32 answers from the state when asked
-void CollectStores() {}  // WriteGameWord traced each store already
+void CollectStores() {}         // WriteGameWord traced each store already

@@ -42,9 +42,9 @@ bool InImage(uint32_t address) {
 
 // A host driven by a program without the reserved image would fault on the first access.
 void RequireGameImage() {
-  static const bool mapped = InImage(kWantedLevelAddress) &&
-                             std::all_of(std::begin(kStoreAddresses), std::end(kStoreAddresses),
-                                         InImage);
+  static const bool mapped =
+      InImage(kWantedLevelAddress) &&
+      std::all_of(std::begin(kStoreAddresses), std::end(kStoreAddresses), InImage);
   if (mapped) return;
   std::fprintf(stderr,
                "simulated host: the game's fixed addresses are not in this program's image; "

@@ -23,7 +23,7 @@ void Trace(const char* format, ...) {
   va_end(args);
   if (length < 0) return;
   const size_t size = static_cast<size_t>(length) < sizeof line ? static_cast<size_t>(length)
-                                                                 : sizeof line - 1;
+                                                                : sizeof line - 1;
   observer->OnTraceLine(std::string_view(line, size));
 }
 

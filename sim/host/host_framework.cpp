@@ -70,8 +70,8 @@ void DrawBox(int x, int y, int w, int h, uint32_t color) {
 }
 void DrawTexture(stTextureInfo* texture, int x, int y, int w, int h, float rotation,
                  uint32_t color) {
-  Trace("DrawTexture %s %d %d %d %d %g 0x%08" PRIX32, texture ? texture->path : "(null)", x, y,
-        w, h, static_cast<double>(rotation), color);
+  Trace("DrawTexture %s %d %d %d %d %g 0x%08" PRIX32, texture ? texture->path : "(null)", x, y, w,
+        h, static_cast<double>(rotation), color);
   HostObserver* observer = Data().observer;
   if (observer != nullptr && texture != nullptr) {
     observer->OnDrawTexture(*texture, x, y, w, h, color);

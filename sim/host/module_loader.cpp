@@ -111,7 +111,7 @@ std::filesystem::path PrivateCopyPath() {
 }  // namespace
 
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::filesystem::path& path,
-                                                  std::string& error) {
+                                                 std::string& error) {
   const std::string name = Utf8Of(path);
   std::unique_ptr<LoadedModule> module(new LoadedModule);
   module->copyPath_ = PrivateCopyPath();

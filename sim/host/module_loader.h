@@ -13,8 +13,7 @@ class LoadedModule {
   // current folder. Null, with the reason in error (UTF-8), when it cannot be loaded. On Windows the
   // system itself also calls DllMain with process attach during the load, as for every DLL, and
   // the module's GetTickCount is pointed at the host's clock.
-  static std::unique_ptr<LoadedModule> Load(const std::filesystem::path& path,
-                                            std::string& error);
+  static std::unique_ptr<LoadedModule> Load(const std::filesystem::path& path, std::string& error);
   ~LoadedModule();
 
   LoadedModule(const LoadedModule&) = delete;

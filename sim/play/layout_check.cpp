@@ -33,18 +33,56 @@ struct WidgetKeys {
 
 // In the order of Widget, which is the order the frame draws them in.
 constexpr WidgetKeys kWidgetKeys[] = {
-    {Widget::kRadarBar, "the radar bar", &ComponentSettings::bRadarBar, "bRadarBar",
-     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr, nullptr},
-    {Widget::kMoney, "the money", &ComponentSettings::bMoney, "bMoney",
-     {"fX", "fLetterWidth", "fLetterOffset"}, {"fY", "fYOffset", "fLetterHeight"},
-     "the money's letters", "fLetterWidth", "fLetterHeight", "fYOffset"},
-    {Widget::kAmmo, "the ammo", &ComponentSettings::bAmmo, "bAmmo",
-     {"fX", "fXOffset", "fLetterWidth"}, {"fY", "fYOffset", "fLetterHeight"},
-     "the ammo's letters", "fLetterWidth", "fLetterHeight", "fYOffset"},
-    {Widget::kCrosshair, "the crosshair", &ComponentSettings::bCrosshair, "bCrosshair",
-     {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr, nullptr, nullptr},
-    {Widget::kStar, "the row of stars", &ComponentSettings::bStar, "bStar",
-     {"fX", "fWidth", "fOffset"}, {"fY", "fHeight"}, "the stars", "fWidth", "fHeight", nullptr},
+    {Widget::kRadarBar,
+     "the radar bar",
+     &ComponentSettings::bRadarBar,
+     "bRadarBar",
+     {"fX", "fWidth"},
+     {"fY", "fHeight"},
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr},
+    {Widget::kMoney,
+     "the money",
+     &ComponentSettings::bMoney,
+     "bMoney",
+     {"fX", "fLetterWidth", "fLetterOffset"},
+     {"fY", "fYOffset", "fLetterHeight"},
+     "the money's letters",
+     "fLetterWidth",
+     "fLetterHeight",
+     "fYOffset"},
+    {Widget::kAmmo,
+     "the ammo",
+     &ComponentSettings::bAmmo,
+     "bAmmo",
+     {"fX", "fXOffset", "fLetterWidth"},
+     {"fY", "fYOffset", "fLetterHeight"},
+     "the ammo's letters",
+     "fLetterWidth",
+     "fLetterHeight",
+     "fYOffset"},
+    {Widget::kCrosshair,
+     "the crosshair",
+     &ComponentSettings::bCrosshair,
+     "bCrosshair",
+     {"fX", "fWidth"},
+     {"fY", "fHeight"},
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr},
+    {Widget::kStar,
+     "the row of stars",
+     &ComponentSettings::bStar,
+     "bStar",
+     {"fX", "fWidth", "fOffset"},
+     {"fY", "fHeight"},
+     "the stars",
+     "fWidth",
+     "fHeight",
+     nullptr},
 };
 
 std::string Key(Widget widget, const char* key) {
@@ -119,8 +157,11 @@ constexpr int64_t kRoundingSliver = 1;
 Finding OffScreen(const WidgetKeys& keys, bool across, const std::string& head) {
   const std::vector<std::string> names = KeysOf(keys.widget, across ? keys.across : keys.down);
   return {std::string("off ") + (across ? "across " : "down ") + WidgetName(keys.widget),
-          WidgetName(keys.widget), across ? keys.across[0] : keys.down[0], head,
-          " (change " + OneOf(names) + ")", {keys.widget}};
+          WidgetName(keys.widget),
+          across ? keys.across[0] : keys.down[0],
+          head,
+          " (change " + OneOf(names) + ")",
+          {keys.widget}};
 }
 
 std::string Reaches(const std::string& noun, double units, const char* edge) {
@@ -164,14 +205,16 @@ void FindOffScreen(const std::vector<WidgetDraw>& draws, std::vector<Finding>& f
     const int64_t left = -extent.x0;
     const int64_t right = extent.x1 - width;
     if (std::max(left, right) > kRoundingSliver) {
-      findings.push_back(OffScreen(keys, true, Reaches(noun, AcrossUnits(std::max(left, right)),
-                                                       left > right ? "left" : "right")));
+      findings.push_back(OffScreen(
+          keys, true,
+          Reaches(noun, AcrossUnits(std::max(left, right)), left > right ? "left" : "right")));
     }
     const int64_t top = -extent.y0;
     const int64_t bottom = extent.y1 - height;
     if (std::max(top, bottom) > kRoundingSliver) {
-      findings.push_back(OffScreen(keys, false, Reaches(noun, DownUnits(std::max(top, bottom)),
-                                                        top > bottom ? "top" : "bottom")));
+      findings.push_back(OffScreen(
+          keys, false,
+          Reaches(noun, DownUnits(std::max(top, bottom)), top > bottom ? "top" : "bottom")));
     }
   }
 }
@@ -224,15 +267,18 @@ void FindOverlaps(const std::vector<WidgetDraw>& draws, std::vector<Finding>& fi
       const double height = DownUnits(meet.y1 - meet.y0);
       // The line of the key that parts them the shorter way.
       const bool across = width <= height;
-      const std::string size = " (" + UnitsText(width) + " × " + UnitsText(height) +
-                               " canvas units; move one of them: ";
+      const std::string size =
+          " (" + UnitsText(width) + " × " + UnitsText(height) + " canvas units; move one of them: ";
       const std::string tail = size + OneOf(PlacingKeys(over, under, false)) + ")";
       const std::string tailWhileChange = size + OneOf(PlacingKeys(over, under, true)) + ")";
       findings.push_back(
           {std::string("over ") + WidgetName(over.widget) + " " + WidgetName(under.widget),
-           WidgetName(over.widget), across ? over.across[0] : over.down[0],
-           std::string(over.noun) + " covers part of " + under.noun, tail,
-           {under.widget, over.widget}, tailWhileChange});
+           WidgetName(over.widget),
+           across ? over.across[0] : over.down[0],
+           std::string(over.noun) + " covers part of " + under.noun,
+           tail,
+           {under.widget, over.widget},
+           tailWhileChange});
     }
   }
 }
@@ -253,10 +299,11 @@ void FindSmallPieces(const std::vector<WidgetDraw>& draws, std::vector<Finding>&
     }
     if (!drawn || (w >= kSmallestSide && h >= kSmallestSide)) continue;
     findings.push_back(
-        {std::string("small ") + WidgetName(keys.widget), WidgetName(keys.widget),
+        {std::string("small ") + WidgetName(keys.widget),
+         WidgetName(keys.widget),
          w < kSmallestSide ? keys.pieceWidth : keys.pieceHeight,
-         std::string(keys.pieces) + " are drawn " + std::to_string(w) + " × " +
-             std::to_string(h) + " pixels at " + std::to_string(kLayoutScreen.width) + " × " +
+         std::string(keys.pieces) + " are drawn " + std::to_string(w) + " × " + std::to_string(h) +
+             " pixels at " + std::to_string(kLayoutScreen.width) + " × " +
              std::to_string(kLayoutScreen.height),
          ", too small to make out (" + std::to_string(kSmallestSide) +
              " pixels a side at least; change " +
@@ -285,7 +332,8 @@ struct InvisibleColours {
       if (std::string_view(section) != WidgetName(keys.widget)) continue;
       if (!(settings.Components.*keys.on) || (color >> 24) != 0) return;
       const std::string noun = keys.noun;
-      warnings.push_back({section, std::string(stem) + kColorChannels[0],
+      warnings.push_back({section,
+                          std::string(stem) + kColorChannels[0],
                           "alpha 0, so what " + noun + " draws in this colour never shows, " +
                               "though " + noun + " is on (Components." + keys.switchKey + ")",
                           {keys.widget}});

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "sim/host/host.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/widget_draws.h"
-#include "sim/host/host.h"
 
 inline constexpr ScreenSize kLayoutScreen{1280, 720};
 inline constexpr int32_t kSmallestSide = 4;

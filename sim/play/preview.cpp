@@ -72,8 +72,7 @@ class Ledger {
       Written written{};
       std::string name;
       if (fields >> checksum >> written.size && std::getline(fields >> std::ws, name) &&
-          std::sscanf(checksum.c_str(), "%" SCNx64, &written.checksum) == 1 &&
-          IsPlainName(name)) {
+          std::sscanf(checksum.c_str(), "%" SCNx64, &written.checksum) == 1 && IsPlainName(name)) {
         files_[name] = written;
       }
     }
@@ -123,8 +122,8 @@ class Ledger {
       text += fields + name + "\r\n";
     }
     std::string saveError;
-    if (!WriteFileAtomically(Utf8Of(Path()), {reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size()},
+    if (!WriteFileAtomically(Utf8Of(Path()),
+                             {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
                              saveError)) {
       throw SimError(saveError);
     }
@@ -135,8 +134,7 @@ class Ledger {
 
   // The list names files in its own folder only: nothing it says can reach elsewhere.
   static bool IsPlainName(const std::string& name) {
-    return !name.empty() && name.front() != '.' &&
-           name.find_first_of("/\\:") == std::string::npos;
+    return !name.empty() && name.front() != '.' && name.find_first_of("/\\:") == std::string::npos;
   }
 
   static std::string Trimmed(std::string line) {

@@ -24,8 +24,8 @@ inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen);
 
 struct PreviewRequest {
-  std::filesystem::path gameDir;  // absolute
-  std::filesystem::path module;   // absolute
+  std::filesystem::path gameDir;     // absolute
+  std::filesystem::path module;      // absolute
   std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
 };
 

@@ -14,8 +14,8 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
-#  include <windows.h>
 #  include <shlobj.h>
+#  include <windows.h>
 #endif
 
 namespace {

@@ -13,9 +13,9 @@ extern const std::string_view kPreviewSteps;
 
 // A snapshot's game state: every change of the timeline up to it applied to kPreviewGame.
 struct PreviewState {
-  std::string name;       // the snapshot's name without ".png": "03 crosshair pistol"
-  std::string game;       // a scenario's "game" object, as JSON
-  int64_t moneyChange;    // the change the money counter shows then, 0 for none
+  std::string name;     // the snapshot's name without ".png": "03 crosshair pistol"
+  std::string game;     // a scenario's "game" object, as JSON
+  int64_t moneyChange;  // the change the money counter shows then, 0 for none
 };
 
 std::vector<PreviewState> PreviewStates();

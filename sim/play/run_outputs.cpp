@@ -48,9 +48,9 @@ void RunOutputs::Prepare() {
       std::error_code error;
       const bool folderExists = fs::is_directory(traceFile_->parent_path(), error);
       throw SimError(Utf8Of(*traceFile_) + (folderExists
-                                                 ? ": cannot write the trace file"
-                                                 : ": cannot write the trace file, its folder "
-                                                   "does not exist"));
+                                                ? ": cannot write the trace file"
+                                                : ": cannot write the trace file, its folder "
+                                                  "does not exist"));
     }
   }
 }

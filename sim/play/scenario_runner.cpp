@@ -25,8 +25,8 @@ void CheckGameFolder(const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error)) return;
   throw SimError(Utf8Of(folder) + (fs::exists(folder, error)
-                                        ? ": the game folder is a file, not a folder"
-                                        : ": no such game folder"));
+                                       ? ": the game folder is a file, not a folder"
+                                       : ": no such game folder"));
 }
 
 // Resets the host as the run starts and again however it ends, so that the host never keeps a
@@ -96,12 +96,11 @@ std::vector<fs::path> RunScenario(const ScenarioRequest& request, const Scenario
     observer = &*traceAndRenderer;
   }
 
-  PlayScenario(request.module, scenario, *observer, DecodeTexture,
-               [&](const ScenarioStep& step) {
-                 if (!step.snapshot.empty()) {
-                   outputs.SaveSnapshot(step.snapshot, renderer.Render());
-                 }
-               });
+  PlayScenario(request.module, scenario, *observer, DecodeTexture, [&](const ScenarioStep& step) {
+    if (!step.snapshot.empty()) {
+      outputs.SaveSnapshot(step.snapshot, renderer.Render());
+    }
+  });
 
   outputs.Commit();
   return outputs.Snapshots();

@@ -116,8 +116,8 @@ class Checker {
       } else if (!IsKnownKey(section, key)) {
         WarnLine(line.number, section + "." + key + ": unknown key, never read (a typo?)");
       } else if (const size_t first = FirstLineOf(keysInSection, key); first != 0) {
-        WarnLine(line.number, section + "." + key + ": repeated; only line " + std::to_string(first) +
-                             " is read");
+        WarnLine(line.number, section + "." + key + ": repeated; only line " +
+                                  std::to_string(first) + " is read");
       } else {
         keysInSection.emplace_back(key, line.number);
       }
@@ -209,8 +209,8 @@ class Checker {
   }
 
   void Error(const Value& value, const char* section, const char* key, const char* words) {
-    std::string text = Place(value.line) + section + "." + key + ": " + words + " (value \"" +
-                       value.text + "\")";
+    std::string text =
+        Place(value.line) + section + "." + key + ": " + words + " (value \"" + value.text + "\")";
     if (value.line == kNoLine) text += ", the key is missing";
     problems_.push_back({value.line, std::move(text)});
     ++errors_;
@@ -264,8 +264,7 @@ class Checker {
 std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir) {
   std::filesystem::path path = gameDir;
   std::string_view rest = kSettingsFile;
-  for (size_t slash = rest.find('\\'); slash != std::string_view::npos;
-       slash = rest.find('\\')) {
+  for (size_t slash = rest.find('\\'); slash != std::string_view::npos; slash = rest.find('\\')) {
     path /= std::string(rest.substr(0, slash));
     rest.remove_prefix(slash + 1);
   }
@@ -294,8 +293,7 @@ SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
   // Windows' settings reader takes no path of MAX_PATH characters or more: in such a folder the
   // plug-in reads none of its settings, and every number below shows up as missing.
   if (path.native().size() >= MAX_PATH) {
-    checker.ErrorWithoutKey(Utf8Of(path) + ": the path is " +
-                            std::to_string(path.native().size()) +
+    checker.ErrorWithoutKey(Utf8Of(path) + ": the path is " + std::to_string(path.native().size()) +
                             " characters long; Windows reads no settings file at a path longer "
                             "than 259, so the plug-in reads nothing here: move the game to a "
                             "shorter path");

@@ -23,9 +23,9 @@ void WidgetDraws::OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t
   const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash);
   Kind kind;
   if (folder.ends_with("characters")) {
-    kind = file.starts_with("dollar")                           ? Kind::kDollar
+    kind = file.starts_with("dollar")                       ? Kind::kDollar
            : file.starts_with("+") || file.starts_with("-") ? Kind::kSign
-                                                              : Kind::kDigit;
+                                                            : Kind::kDigit;
   } else if (folder.ends_with("crosshairs")) {
     kind = Kind::kCrosshair;
   } else if (folder.ends_with("star")) {

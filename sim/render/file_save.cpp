@@ -59,9 +59,7 @@ fs::path FollowLinks(fs::path path) {
   return path;
 }
 
-FileSave Refused(FileSaveOutcome outcome, std::string error) {
-  return {outcome, std::move(error)};
-}
+FileSave Refused(FileSaveOutcome outcome, std::string error) { return {outcome, std::move(error)}; }
 
 #if defined(_WIN32)
 
@@ -95,20 +93,19 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path&) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return Refused(OutcomeOf(error), "cannot write in the folder " +
-                                         Quoted(target.parent_path()) + ": " +
-                                         WindowsMessage(error));
+    return Refused(OutcomeOf(error), "cannot write in the folder " + Quoted(target.parent_path()) +
+                                         ": " + WindowsMessage(error));
   }
   DWORD written = 0;
-  const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                               nullptr) &&
-                     written == bytes.size() && FlushFileBuffers(file);
+  const bool wrote =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size() && FlushFileBuffers(file);
   const DWORD writeError = GetLastError();
   CloseHandle(file);
   if (!wrote) {
     DeleteFileW(temporary.c_str());
-    return Refused(FileSaveOutcome::kFailed, "cannot write " + Quoted(temporary) + ": " +
-                                                 WindowsMessage(writeError));
+    return Refused(FileSaveOutcome::kFailed,
+                   "cannot write " + Quoted(temporary) + ": " + WindowsMessage(writeError));
   }
   // ReplaceFileW keeps the replaced file's attributes and security; a new file just moves in.
   if (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
@@ -121,8 +118,8 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path&) {
   }
   const DWORD error = GetLastError();
   DeleteFileW(temporary.c_str());
-  return Refused(OutcomeOf(error), "cannot replace " + Quoted(target) + ": " +
-                                       WindowsMessage(error));
+  return Refused(OutcomeOf(error),
+                 "cannot replace " + Quoted(target) + ": " + WindowsMessage(error));
 }
 
 #else
@@ -169,13 +166,13 @@ FileSave Savable(const fs::path& target) {
     return Refused(FileSaveOutcome::kReadOnly, Quoted(target) + " is read-only");
   }
   if (exists && access(target.c_str(), W_OK) != 0) {
-    return Refused(OutcomeOf(errno), "cannot write " + Quoted(target) + ": " +
-                                         std::strerror(errno));
+    return Refused(OutcomeOf(errno),
+                   "cannot write " + Quoted(target) + ": " + std::strerror(errno));
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return Refused(OutcomeOf(errno), "cannot write in the folder " + Quoted(folder) + ": " +
-                                         std::strerror(errno));
+    return Refused(OutcomeOf(errno),
+                   "cannot write in the folder " + Quoted(folder) + ": " + std::strerror(errno));
   }
   return {};
 }
@@ -187,15 +184,13 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path& mo
   struct stat existing {};
   const bool exists = stat(target.c_str(), &existing) == 0;
   struct stat model = existing;
-  const bool hasModel =
-      exists || (!modelFile.empty() && stat(FollowLinks(modelFile).c_str(), &model) == 0);
+  const bool hasModel = exists ||
+                        (!modelFile.empty() && stat(FollowLinks(modelFile).c_str(), &model) == 0);
   const fs::path temporary = TemporaryBeside(target);
-  const int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    return Refused(OutcomeOf(errno), "cannot write in the folder " +
-                                         Quoted(target.parent_path()) + ": " +
-                                         std::strerror(errno));
+    return Refused(OutcomeOf(errno), "cannot write in the folder " + Quoted(target.parent_path()) +
+                                         ": " + std::strerror(errno));
   }
   if (hasModel) TakeModeAndOwner(descriptor, model);
   const bool wrote = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
@@ -208,8 +203,8 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path& mo
   if (rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
-    return Refused(OutcomeOf(error), "cannot replace " + Quoted(target) + ": " +
-                                         std::strerror(error));
+    return Refused(OutcomeOf(error),
+                   "cannot replace " + Quoted(target) + ": " + std::strerror(error));
   }
   FlushFolder(target.parent_path());
   return {};

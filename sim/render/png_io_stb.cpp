@@ -156,7 +156,6 @@ void AppendToFile(void* context, void* data, int size) {
   }
 }
 
-
 }  // namespace
 
 // The whole file in memory, as the libpng build writes it: every row as its difference from the
@@ -165,8 +164,8 @@ bool EncodeRgba(const Image& image, std::vector<uint8_t>& bytes, std::string& ca
   stbi_write_force_png_filter = 2;
   stbi_write_png_compression_level = 1;
   EncodedFile file;
-  if (!stbi_write_png_to_func(AppendToFile, &file, image.width, image.height, 4,
-                              image.rgba.data(), image.width * 4) ||
+  if (!stbi_write_png_to_func(AppendToFile, &file, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4) ||
       !file.complete) {
     cause = "not enough memory to encode the image";
     return false;

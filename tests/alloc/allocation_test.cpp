@@ -93,8 +93,7 @@ TEST_F(AllocationTest, ProcessWideSymbolsAreTheCountingOnes) {
   void* (*const plainNew)(std::size_t) = &::operator new;
   // operator new(std::size_t) by its mangled name: size_t is unsigned long (m) on 64-bit Linux
   // and unsigned int (j) on 32-bit.
-  const char* const plainNewName =
-      std::is_same_v<std::size_t, unsigned long> ? "_Znwm" : "_Znwj";
+  const char* const plainNewName = std::is_same_v<std::size_t, unsigned long> ? "_Znwm" : "_Znwj";
   EXPECT_EQ(dlsym(RTLD_DEFAULT, plainNewName), reinterpret_cast<void*>(plainNew));
 }
 

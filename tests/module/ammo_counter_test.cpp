@@ -61,9 +61,8 @@ class AmmoCounterTest : public RecordingHostTest {
 // 600 - 13 * 1.1 = 585.7, truncated; every further step 14.3, truncated; a gap of 10.
 TEST_F(AmmoCounterTest, DrawsTotalThenGapThenClipRightToLeft) {
   Start();
-  EXPECT_THAT(DrawCalls(Present()),
-              ElementsAre(Total("0", 585), Total("2", 570), Total("1", 555), Clip("0", 530),
-                          Clip("3", 515)));
+  EXPECT_THAT(DrawCalls(Present()), ElementsAre(Total("0", 585), Total("2", 570), Total("1", 555),
+                                                Clip("0", 530), Clip("3", 515)));
 }
 
 enum class Shows { kNothing, kTotalAlone, kBoth };
@@ -143,9 +142,8 @@ TEST_F(AmmoCounterTest, AsksTheGameAfreshForEveryTestAndReading) {
   const char* const weapon = "pedWeaponInSlot";
   EXPECT_THAT(TakeQueries(),
               ElementsAre(slot, slot, slot, slot, slot, weapon, "weaponType", slot, weapon,
-                          "weaponType", slot, weapon, "weaponType", slot, weapon,
-                          "weaponTotalAmmo", slot, weapon, "weaponClipAmmo", slot, weapon,
-                          "weaponClipAmmo"));
+                          "weaponType", slot, weapon, "weaponType", slot, weapon, "weaponTotalAmmo",
+                          slot, weapon, "weaponClipAmmo", slot, weapon, "weaponClipAmmo"));
 }
 
 // --- What the readouts read -----------------------------------------------------------------
@@ -194,9 +192,8 @@ TEST_F(AmmoCounterTest, ClipAboveTotalDrawsMinusBeforeTheGap) {
   Game().total = 20;
   Game().clip = 30;
   MainLoop();
-  EXPECT_THAT(DrawCalls(Present()),
-              ElementsAre(Total("0", 585), Total("1", 570), Total("-", 555), Clip("0", 530),
-                          Clip("3", 515)));
+  EXPECT_THAT(DrawCalls(Present()), ElementsAre(Total("0", 585), Total("1", 570), Total("-", 555),
+                                                Clip("0", 530), Clip("3", 515)));
 }
 
 TEST_F(AmmoCounterTest, NegativeClipDrawsMinusLeftOfIt) {

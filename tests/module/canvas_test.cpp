@@ -26,7 +26,8 @@ struct ScaleCase {
   const char* border;  // the radar bar's first box
 };
 
-class CanvasScaleTest : public RecordingHostTest, public ::testing::WithParamInterface<ScaleCase> {};
+class CanvasScaleTest : public RecordingHostTest,
+                        public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, CanvasUnitsScaleToTheScreenSize) {
   const ScaleCase& c = GetParam();
@@ -90,7 +91,8 @@ struct StripCase {
   std::vector<std::pair<int, int32_t>> glyphs;  // digit and pen, units first
 };
 
-class CanvasStripTest : public RecordingHostTest, public ::testing::WithParamInterface<StripCase> {};
+class CanvasStripTest : public RecordingHostTest,
+                        public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(CanvasStripTest, DigitsAreDrawnRightToLeftFromThePen) {
   const StripCase& c = GetParam();
@@ -116,20 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"WholeGlyphAdvance", "512", "1.0", 305, {{5, 500}, {0, 488}, {3, 476}}},
         // An advance of 9.6 pixels, truncated at every step: 10 pixels while the pen is
         // positive, 9 while it is negative.
-        StripCase{"FractionalAdvancePositivePen", "510", "0.8", 1234,
+        StripCase{"FractionalAdvancePositivePen",
+                  "510",
+                  "0.8",
+                  1234,
                   {{4, 500}, {3, 490}, {2, 480}, {1, 470}}},
-        StripCase{"FractionalAdvanceNegativePen", "4", "0.8", 1234,
+        StripCase{"FractionalAdvanceNegativePen",
+                  "4",
+                  "0.8",
+                  1234,
                   {{4, -5}, {3, -14}, {2, -23}, {1, -32}}},
         // An advance of 8.4 pixels: 500.6, 491.6, 482.6 and 473.6 are truncated, not rounded.
-        StripCase{"TruncatedNotRounded", "509", "0.7", 4321,
-                  {{1, 500}, {2, 491}, {3, 482}, {4, 473}}},
+        StripCase{
+            "TruncatedNotRounded", "509", "0.7", 4321, {{1, 500}, {2, 491}, {3, 482}, {4, 473}}},
         StripCase{"NoAdvance", "500", "0", 305, {{5, 500}, {0, 500}, {3, 500}}},
         StripCase{"NegativeAdvanceMovesRight", "500", "-1", 305, {{5, 512}, {0, 524}, {3, 536}}},
         StripCase{"Zero", "512", "1", 0, {{0, 500}}},
         StripCase{"InnerZeros", "512", "1", 1000, {{0, 500}, {0, 488}, {0, 476}, {1, 464}}},
-        StripCase{"LargestValue", "512", "1", 2147483647,
-                  {{7, 500}, {4, 488}, {6, 476}, {3, 464}, {8, 452}, {4, 440}, {7, 428},
-                   {4, 416}, {1, 404}, {2, 392}}}),
+        StripCase{"LargestValue",
+                  "512",
+                  "1",
+                  2147483647,
+                  {{7, 500},
+                   {4, 488},
+                   {6, 476},
+                   {3, 464},
+                   {8, 452},
+                   {4, 440},
+                   {7, 428},
+                   {4, 416},
+                   {1, 404},
+                   {2, 392}}}),
     [](const ::testing::TestParamInfo<StripCase>& row) { return row.param.name; });
 
 TEST_F(CanvasTest, SecondStripStartsWhereTheFirstLeftThePen) {
@@ -172,20 +191,19 @@ TEST_F(CanvasTest, MostNegativeChangeDrawsAllTenDigitsOfItsMagnitude) {
   // The change indicator's row: Money.fY 40 plus Money.fYOffset 20. The first pen is
   // ScaleX(600) less one 10-pixel glyph.
   const uint32_t red = 0xFFAA0000;  // Money.iNegativeColor
-  EXPECT_THAT(LinesContaining(Present(), " 60 10 14 "),
-              ElementsAreArray({
-                  GlyphLine("8", 590, 60, 10, 14, red),
-                  GlyphLine("4", 580, 60, 10, 14, red),
-                  GlyphLine("6", 570, 60, 10, 14, red),
-                  GlyphLine("3", 560, 60, 10, 14, red),
-                  GlyphLine("8", 550, 60, 10, 14, red),
-                  GlyphLine("4", 540, 60, 10, 14, red),
-                  GlyphLine("7", 530, 60, 10, 14, red),
-                  GlyphLine("4", 520, 60, 10, 14, red),
-                  GlyphLine("1", 510, 60, 10, 14, red),
-                  GlyphLine("2", 500, 60, 10, 14, red),
-                  GlyphLine("-", 490, 60, 10, 14, red),
-              }));
+  EXPECT_THAT(LinesContaining(Present(), " 60 10 14 "), ElementsAreArray({
+                                                            GlyphLine("8", 590, 60, 10, 14, red),
+                                                            GlyphLine("4", 580, 60, 10, 14, red),
+                                                            GlyphLine("6", 570, 60, 10, 14, red),
+                                                            GlyphLine("3", 560, 60, 10, 14, red),
+                                                            GlyphLine("8", 550, 60, 10, 14, red),
+                                                            GlyphLine("4", 540, 60, 10, 14, red),
+                                                            GlyphLine("7", 530, 60, 10, 14, red),
+                                                            GlyphLine("4", 520, 60, 10, 14, red),
+                                                            GlyphLine("1", 510, 60, 10, 14, red),
+                                                            GlyphLine("2", 500, 60, 10, 14, red),
+                                                            GlyphLine("-", 490, 60, 10, 14, red),
+                                                        }));
 }
 
 }  // namespace

@@ -91,24 +91,29 @@ TEST_P(MoneyCounterLayout, DrawsBalanceThenChange) {
 }
 
 const LayoutCase kLayoutCases[] = {
-    {"PositiveBalanceAndRise", 950, 1250,
+    {"PositiveBalanceAndRise",
+     950,
+     1250,
      {Glyph("0", 590, kBalanceY, kPositive), Glyph("5", 580, kBalanceY, kPositive),
       Glyph("2", 570, kBalanceY, kPositive), Glyph("1", 560, kBalanceY, kPositive),
       Glyph("dollar", 550, kBalanceY, kPositive), Glyph("0", 590, kChangeY, kPositive),
       Glyph("0", 580, kChangeY, kPositive), Glyph("3", 570, kChangeY, kPositive),
       Glyph("+", 560, kChangeY, kPositive)}},
-    {"NegativeBalanceAndFall", 255, -45,
+    {"NegativeBalanceAndFall",
+     255,
+     -45,
      {Glyph("5", 590, kBalanceY, kNegative), Glyph("4", 580, kBalanceY, kNegative),
       Glyph("dollar", 570, kBalanceY, kNegative), Glyph("-", 560, kBalanceY, kNegative),
       Glyph("0", 590, kChangeY, kNegative), Glyph("0", 580, kChangeY, kNegative),
       Glyph("3", 570, kChangeY, kNegative), Glyph("-", 560, kChangeY, kNegative)}},
     // No change ever seen: no indicator.
-    {"ZeroBalanceUnchanged", 0, 0,
+    {"ZeroBalanceUnchanged",
+     0,
+     0,
      {Glyph("0", 590, kBalanceY, kPositive), Glyph("dollar", 580, kBalanceY, kPositive)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoneyCounterLayout, ::testing::ValuesIn(kLayoutCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyCounterLayout, ::testing::ValuesIn(kLayoutCases), CaseName());
 
 // --- The rolling balance --------------------------------------------------------------------
 

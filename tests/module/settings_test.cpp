@@ -35,7 +35,8 @@ struct BoolCase {
   bool on;
 };
 
-class SettingsBoolTest : public RecordingHostTest, public ::testing::WithParamInterface<BoolCase> {};
+class SettingsBoolTest : public RecordingHostTest,
+                         public ::testing::WithParamInterface<BoolCase> {};
 
 TEST_P(SettingsBoolTest, OnlyTheExactWordTrueSwitchesAWidgetOn) {
   SCOPED_TRACE(std::string("bRadarBar=") + GetParam().value);
@@ -92,13 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     Values, SettingsFloatTest,
     ::testing::Values(FloatCase{"12.5", "0x41480000"},
                       // Quotes keep the blanks, which the profile reader trims otherwise.
-                      FloatCase{"\"  12.5\"", "0x41480000"},
-                      FloatCase{"\t12.5", "0x41480000"}, FloatCase{"3.5px", "0x40600000"},
-                      FloatCase{"-2", "0xC0000000"}, FloatCase{"1e1", "0x41200000"},
-                      FloatCase{".5", "0x3F000000"}, FloatCase{"0.1", "0x3DCCCCCD"},
-                      FloatCase{"-0", "0x80000000"}, FloatCase{"0", "0x00000000"},
-                      FloatCase{"0x1p3", "0x41000000"}, FloatCase{"-inf", "0xFF800000"},
-                      FloatCase{"3.4028235e38", "0x7F7FFFFF"}));
+                      FloatCase{"\"  12.5\"", "0x41480000"}, FloatCase{"\t12.5", "0x41480000"},
+                      FloatCase{"3.5px", "0x40600000"}, FloatCase{"-2", "0xC0000000"},
+                      FloatCase{"1e1", "0x41200000"}, FloatCase{".5", "0x3F000000"},
+                      FloatCase{"0.1", "0x3DCCCCCD"}, FloatCase{"-0", "0x80000000"},
+                      FloatCase{"0", "0x00000000"}, FloatCase{"0x1p3", "0x41000000"},
+                      FloatCase{"-inf", "0xFF800000"}, FloatCase{"3.4028235e38", "0x7F7FFFFF"}));
 
 TEST_F(SettingsTest, FloatSettingDrivesPixelGeometry) {
   // 3.5px reads as 3.5: ScaleX(3.5) at 640 wide is 4 (3.5 + 0.5), ScaleY(12.5) at 448 high is 13.
@@ -140,13 +140,13 @@ TEST_P(SettingsColorTest, ColourIsComposedFromTheLowByteOfEachComponent) {
   EXPECT_EQ(frame[2], std::string("DrawBox 500 400 100 10 ") + GetParam().argb);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SettingsColorTest,
-    ::testing::Values(ColorCase{"255", "0", "128", "255", "0xFF0080FF"},
-                      ColorCase{"256", "0", "0", "0", "0x00000000"},
-                      ColorCase{"-1", "300", "0", "1", "0xFF2C0001"},
-                      ColorCase{"+7", "12.9", "010", "0x1F", "0x070C0A00"},
-                      ColorCase{"2147483647", "-2147483648", "511", "-256", "0xFF00FF00"}));
+INSTANTIATE_TEST_SUITE_P(Values, SettingsColorTest,
+                         ::testing::Values(ColorCase{"255", "0", "128", "255", "0xFF0080FF"},
+                                           ColorCase{"256", "0", "0", "0", "0x00000000"},
+                                           ColorCase{"-1", "300", "0", "1", "0xFF2C0001"},
+                                           ColorCase{"+7", "12.9", "010", "0x1F", "0x070C0A00"},
+                                           ColorCase{"2147483647", "-2147483648", "511", "-256",
+                                                     "0xFF00FF00"}));
 
 // --- When the file is read ------------------------------------------------------------------
 
@@ -169,9 +169,8 @@ TEST_F(SettingsTest, StandartKeysAreReadWhenTheGameBecomesReady) {
   WriteSettings(SettingsFile::Complete());
   LoadModule();
   MainLoop();  // waiting: nothing read yet
-  WriteSettings(SettingsFile::Complete()
-                    .Set("Standart", "bHP", "true")
-                    .Set("Standart", "bHelpText", "true"));
+  WriteSettings(
+      SettingsFile::Complete().Set("Standart", "bHP", "true").Set("Standart", "bHelpText", "true"));
 
   Game().systemState = 9;
   const std::vector<std::string> first = MainLoop();
@@ -219,8 +218,8 @@ TEST_P(SettingsStartupFailureTest, ModuleNamesTheSettingOnceAndThenStaysInert) {
   EXPECT_THAT(MainLoop(), ElementsAre("MainLoop"));
   Game().systemState = 9;
   EXPECT_THAT(MainLoop(),
-              ElementsAre("MainLoop", FailureChatLine(std::string(c.section) + "." + c.key,
-                                                      c.error, c.valueShown)));
+              ElementsAre("MainLoop", FailureChatLine(std::string(c.section) + "." + c.key, c.error,
+                                                      c.valueShown)));
 
   // Then nothing: no start-up step, no update, no readiness test, no frame.
   for (int call = 0; call < 4; ++call) {
@@ -244,14 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FloatEmpty", "Money", "fX", "", "invalid stof argument", ""},
         FailureCase{"FloatNotANumber", "Money", "fX", "abc", "invalid stof argument", "abc"},
         FailureCase{"FloatTooLarge", "Money", "fX", "1e39", "stof argument out of range", "1e39"},
-        FailureCase{"FloatTooSmall", "Radar", "fY", "1e-50", "stof argument out of range",
-                    "1e-50"},
+        FailureCase{"FloatTooSmall", "Radar", "fY", "1e-50", "stof argument out of range", "1e-50"},
         FailureCase{"ColourNotANumber", "RadarBar", "iHealthColorR", "x", "invalid stoi argument",
                     "x"},
         FailureCase{"ColourTooLarge", "RadarBar", "iHealthColorR", "2147483648",
                     "stoi argument out of range", "2147483648"},
-        FailureCase{"ColourMissing", "Star", "iEmptyColorB", nullptr, "invalid stoi argument",
-                    ""},
+        FailureCase{"ColourMissing", "Star", "iEmptyColorB", nullptr, "invalid stoi argument", ""},
         // The chat line quotes at most 32 characters of the value: its start and "...".
         FailureCase{"LongValue", "Ammo", "fLetterOffset", kLongValue.c_str(),
                     "invalid stof argument", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
@@ -290,15 +287,15 @@ TEST_F(SettingsTest, OnlyTheFirstBadSettingInReadOrderIsNamed) {
   WriteSettingsText(text.substr(star) + text.substr(0, star));
   LoadModule();
   EXPECT_THAT(MainLoop(),
-              ElementsAre("MainLoop", FailureChatLine("RadarBar.fBorder", "invalid stof argument",
-                                                      "wide")));
+              ElementsAre("MainLoop",
+                          FailureChatLine("RadarBar.fBorder", "invalid stof argument", "wide")));
   EXPECT_THAT(MainLoop(), ElementsAre("MainLoop"));
 }
 
 TEST_F(SettingsTest, MissingSettingsFileLeavesTheModuleInert) {
   LoadModule();
-  EXPECT_THAT(MainLoop(), ElementsAre("MainLoop", FailureChatLine("Radar.fX",
-                                                                  "invalid stof argument", "")));
+  EXPECT_THAT(MainLoop(),
+              ElementsAre("MainLoop", FailureChatLine("Radar.fX", "invalid stof argument", "")));
   EXPECT_FALSE(host::PresentRegistered());
 }
 

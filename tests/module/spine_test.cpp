@@ -89,14 +89,16 @@ TEST_P(SpineWaitingTest, MainLoopStopsAtTheFirstFailedConditionAndRunsNoUpdate) 
 
 INSTANTIATE_TEST_SUITE_P(
     NotReady, SpineWaitingTest,
-    ::testing::Values(
-        WaitingCase{"GameMissing", [](GameState& s) { s.game = false; }, {}},
-        WaitingCase{"SystemStateNot9", [](GameState& s) { s.systemState = 8; },
-                    {"gameSystemState"}},
-        WaitingCase{"SystemStateNegative", [](GameState& s) { s.systemState = -9; },
-                    {"gameSystemState"}},
-        WaitingCase{"ClientNotInitialised", [](GameState& s) { s.clientInitialized = false; },
-                    {"gameSystemState", "IsInitialized"}}),
+    ::testing::Values(WaitingCase{"GameMissing", [](GameState& s) { s.game = false; }, {}},
+                      WaitingCase{"SystemStateNot9",
+                                  [](GameState& s) { s.systemState = 8; },
+                                  {"gameSystemState"}},
+                      WaitingCase{"SystemStateNegative",
+                                  [](GameState& s) { s.systemState = -9; },
+                                  {"gameSystemState"}},
+                      WaitingCase{"ClientNotInitialised",
+                                  [](GameState& s) { s.clientInitialized = false; },
+                                  {"gameSystemState", "IsInitialized"}}),
     [](const ::testing::TestParamInfo<WaitingCase>& row) { return row.param.name; });
 
 // The start-up trace of the first ready call with the complete settings: radar relocation,
@@ -111,7 +113,8 @@ std::vector<std::string> StartupTrace(const std::vector<std::string>& standardCo
       "WriteMemory 0x00866B70 0x42D00000",  // Radar.fY 104.0
   };
   trace.insert(trace.end(), standardComponents.begin(), standardComponents.end());
-  for (const char* path : kTextureFiles) trace.push_back(std::string("LoadTextureFromFile ") + path);
+  for (const char* path : kTextureFiles)
+    trace.push_back(std::string("LoadTextureFromFile ") + path);
   trace.push_back("registerD3DCallback 17");
   trace.push_back(kLoadedChatLine);
   return trace;
@@ -233,25 +236,26 @@ TEST_P(SpineGateTest, FailedGateEndsTheFrameBeforeBeginRender) {
   EXPECT_THAT(TakeQueries(), ElementsAreArray(GetParam().queries));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gates, SpineGateTest,
-    ::testing::Values(
-        GateCase{"CannotDraw",
-                 [](GameState& s) {
-                   s.canDraw = false;
-                   s.chatWord = 0;
-                   s.menuActive = true;
-                 },
-                 {"CanDraw"}},
-        GateCase{"ChatWordZero",
-                 [](GameState& s) {
-                   s.chatWord = 0;
-                   s.menuActive = true;
-                 },
-                 {"CanDraw", "getChat"}},
-        GateCase{"MenuActive", [](GameState& s) { s.menuActive = true; },
-                 {"CanDraw", "getChat", "isGTAMenuActive"}}),
-    [](const ::testing::TestParamInfo<GateCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Gates, SpineGateTest,
+                         ::testing::Values(GateCase{"CannotDraw",
+                                                    [](GameState& s) {
+                                                      s.canDraw = false;
+                                                      s.chatWord = 0;
+                                                      s.menuActive = true;
+                                                    },
+                                                    {"CanDraw"}},
+                                           GateCase{"ChatWordZero",
+                                                    [](GameState& s) {
+                                                      s.chatWord = 0;
+                                                      s.menuActive = true;
+                                                    },
+                                                    {"CanDraw", "getChat"}},
+                                           GateCase{"MenuActive",
+                                                    [](GameState& s) { s.menuActive = true; },
+                                                    {"CanDraw", "getChat", "isGTAMenuActive"}}),
+                         [](const ::testing::TestParamInfo<GateCase>& row) {
+                           return row.param.name;
+                         });
 
 TEST_F(SpineTest, AnyNonZeroChatWordOpensTheGate) {
   StartModule();
@@ -277,8 +281,8 @@ int WidgetOf(const std::string& line) {
   if (line.find("\\crosshairs\\") != std::string::npos) return 4;
   if (line.find("\\star\\") != std::string::npos) return 5;
   if (line.find("0xFF00AA00") != std::string::npos) return 2;  // Money.iPositiveColor
-  if (line.find("0xFFFFFFFF") != std::string::npos ||           // Ammo.iTotalColor
-      line.find("0xFFCCCCCC") != std::string::npos) {           // Ammo.iClipColor
+  if (line.find("0xFFFFFFFF") != std::string::npos ||          // Ammo.iTotalColor
+      line.find("0xFFCCCCCC") != std::string::npos) {          // Ammo.iClipColor
     return 3;
   }
   return 0;
@@ -320,7 +324,8 @@ struct SwitchCase {
   int widget;
 };
 
-class SpineSwitchTest : public RecordingHostTest, public ::testing::WithParamInterface<SwitchCase> {};
+class SpineSwitchTest : public RecordingHostTest,
+                        public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SpineSwitchTest, EachSwitchGatesOnlyItsOwnWidget) {
   SettingsFile file = OnlyComponents({}).Set("Components", GetParam().key, "true");

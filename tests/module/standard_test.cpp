@@ -21,8 +21,8 @@ struct StandardKey {
 
 // In the order the module hands them to the game.
 const StandardKey kStandardKeys[15] = {
-    {"bHP", 2},     {"bAP", 4},     {"bOP", 3},      {"bRadar", 8},        {"bRadio", 10},
-    {"bStats", 14}, {"bMoney", 5},  {"bAmmo", 0},    {"bWeapon", 1},       {"bWanted", 11},
+    {"bHP", 2},     {"bAP", 4},         {"bOP", 3},          {"bRadar", 8},    {"bRadio", 10},
+    {"bStats", 14}, {"bMoney", 5},      {"bAmmo", 0},        {"bWeapon", 1},   {"bWanted", 11},
     {"bClock", 9},  {"bCrosshair", 12}, {"bVehicleName", 6}, {"bAreaName", 7}, {"bHelpText", 15},
 };
 
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, StandardKeyTest, ::testing::ValuesIn(kStandardKey
 
 TEST_F(StandardTest, StandartValuesOtherThanTrueHideTheComponent) {
   SettingsFile file = SettingsFile::Complete();
-  const char* const values[] = {"True", "TRUE", "1", "yes", "truex", "", "on", "t",
-                                "True", "1",    "",  "yes", "TRUE", "truex", "x"};
+  const char* const values[] = {"True", "TRUE", "1", "yes", "truex", "",      "on", "t",
+                                "True", "1",    "",  "yes", "TRUE",  "truex", "x"};
   for (size_t i = 0; i < 15; ++i) file.Set("Standart", kStandardKeys[i].key, values[i]);
   WriteSettings(file);
   LoadModule();
@@ -97,8 +97,7 @@ TEST_F(StandardTest, DisplayObjectIsFetchedAnewForEveryComponent) {
   ASSERT_GE(events.size(), expected.size());
   EXPECT_THAT(std::vector<std::string>(events.begin(), events.begin() + expected.size()),
               ElementsAreArray(expected));
-  EXPECT_EQ(events[expected.size()],
-            "LoadTextureFromFile SAMPFUNCS\\Velomark\\star\\star.png");
+  EXPECT_EQ(events[expected.size()], "LoadTextureFromFile SAMPFUNCS\\Velomark\\star\\star.png");
 }
 
 struct RadarCase {

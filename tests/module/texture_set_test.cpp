@@ -88,9 +88,11 @@ const std::string kOne = "SAMPFUNCS\\Velomark\\characters\\1.png";
 INSTANTIATE_TEST_SUITE_P(
     Files, TextureSetLineTest,
     ::testing::Values(TextureLineCase{"One", {kOne}, kOne},
-                      TextureLineCase{"ThreeOfWhichTwoFit", {kZero, kStar, kOne},
+                      TextureLineCase{"ThreeOfWhichTwoFit",
+                                      {kZero, kStar, kOne},
                                       kStar + ", " + kZero + " and 1 more"},
-                      TextureLineCase{"All", {},
+                      TextureLineCase{"All",
+                                      {},
                                       kStar + ", SAMPFUNCS\\Velomark\\crosshairs\\pistol.png"
                                               " and 16 more"}),
     [](const ::testing::TestParamInfo<TextureLineCase>& row) { return row.param.name; });

@@ -44,8 +44,8 @@ TEST_F(WantedStarsTest, OneStarIsRightmostWithFiveEmptyToItsLeft) {
   Start();
   Game().wanted = 1;
   EXPECT_THAT(DrawCalls(Present()),
-              ElementsAre(Star(590, kFull), Star(578, kEmpty), Star(566, kEmpty),
-                          Star(554, kEmpty), Star(542, kEmpty), Star(530, kEmpty)));
+              ElementsAre(Star(590, kFull), Star(578, kEmpty), Star(566, kEmpty), Star(554, kEmpty),
+                          Star(542, kEmpty), Star(530, kEmpty)));
 }
 
 struct CountCase {
@@ -83,16 +83,16 @@ TEST_F(WantedStarsTest, StepScalesWidthAndGapEachByItself) {
     return TextureLine("star\\star.png", x, 140, 13, 10, color);
   };
   EXPECT_THAT(DrawCalls(Present()),
-              ElementsAre(star(737, kFull), star(721, kFull), star(705, kEmpty),
-                          star(689, kEmpty), star(673, kEmpty), star(657, kEmpty)));
+              ElementsAre(star(737, kFull), star(721, kFull), star(705, kEmpty), star(689, kEmpty),
+                          star(673, kEmpty), star(657, kEmpty)));
 }
 
 TEST_F(WantedStarsTest, NoGapMakesTheStarsAbut) {
   Start(OnlyComponents({"bStar"}).Set("Star", "fOffset", "0"));
   Game().wanted = 3;
   EXPECT_THAT(DrawCalls(Present()),
-              ElementsAre(Star(590, kFull), Star(580, kFull), Star(570, kFull),
-                          Star(560, kEmpty), Star(550, kEmpty), Star(540, kEmpty)));
+              ElementsAre(Star(590, kFull), Star(580, kFull), Star(570, kFull), Star(560, kEmpty),
+                          Star(550, kEmpty), Star(540, kEmpty)));
 }
 
 }  // namespace

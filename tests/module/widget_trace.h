@@ -32,8 +32,7 @@ inline std::string TextureLine(const std::string& file, int x, int y, int w, int
 }
 
 // A glyph by its file name without ".png": "0" to "9", "dollar", "+", "-".
-inline std::string GlyphLine(const std::string& glyph, int x, int y, int w, int h,
-                             uint32_t color) {
+inline std::string GlyphLine(const std::string& glyph, int x, int y, int w, int h, uint32_t color) {
   return TextureLine("characters\\" + glyph + ".png", x, y, w, h, color);
 }
 

@@ -4,19 +4,19 @@
 // save changes only the bytes of the value edited.
 #ifndef _WIN32
 
-#include <sys/wait.h>
+#  include <sys/wait.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#  include <gmock/gmock.h>
+#  include <gtest/gtest.h>
+#  include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <string>
-#include <vector>
+#  include <fstream>
+#  include <string>
+#  include <vector>
 
-#include "sim/editor/settings_document.h"
-#include "tests/sim/editor_process.h"
-#include "tests/sim/sim_tool.h"
+#  include "sim/editor/settings_document.h"
+#  include "tests/sim/editor_process.h"
+#  include "tests/sim/sim_tool.h"
 
 namespace {
 
@@ -58,11 +58,13 @@ TEST_F(EditorEncodingTest, ShowsPlayersFilesAndSavesOnlyTheEditedBytes) {
        "Звёзды розыска", false, false},
       {"Windows-1252, LF", "; R\xE9glages des \xE9toiles \x96 \xE0 voir",
        "Réglages des étoiles – à voir", false, false},
-      {"Windows-1252, CR LF", "; Gr\xF6\xDF" "e der Sterne", "Größe der Sterne", true, false},
-      {"UTF-8 with a byte order mark, CR LF", "; Настройки звёзд", "Настройки звёзд", true,
-       true},
-      {"a stray byte in a value, UTF-8 comments", "; звёзды", "звёзды", false, false,
-       "600\xFF", "600\xC3\xBF"},
+      {"Windows-1252, CR LF",
+       "; Gr\xF6\xDF"
+       "e der Sterne",
+       "Größe der Sterne", true, false},
+      {"UTF-8 with a byte order mark, CR LF", "; Настройки звёзд", "Настройки звёзд", true, true},
+      {"a stray byte in a value, UTF-8 comments", "; звёзды", "звёзды", false, false, "600\xFF",
+       "600\xC3\xBF"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const PlayersFile& c = cases[i];

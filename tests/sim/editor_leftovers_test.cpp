@@ -2,17 +2,17 @@
 // folders; the next editor to start removes those of editors that no longer run, and only those.
 #ifndef _WIN32
 
-#include <signal.h>
-#include <sys/wait.h>
+#  include <signal.h>
+#  include <sys/wait.h>
 
-#include <gtest/gtest.h>
+#  include <gtest/gtest.h>
 
-#include <chrono>
-#include <set>
-#include <string>
+#  include <chrono>
+#  include <set>
+#  include <string>
 
-#include "tests/sim/editor_process.h"
-#include "tests/sim/sim_tool.h"
+#  include "tests/sim/editor_process.h"
+#  include "tests/sim/sim_tool.h"
 
 namespace {
 

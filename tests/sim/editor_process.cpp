@@ -2,18 +2,18 @@
 
 #ifndef _WIN32
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <arpa/inet.h>
+#  include <netinet/in.h>
+#  include <poll.h>
+#  include <signal.h>
+#  include <spawn.h>
+#  include <sys/socket.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
+#  include <fstream>
+#  include <regex>
+#  include <sstream>
 
 extern char** environ;
 
@@ -136,8 +136,7 @@ Answer EditorProcess::Send(const std::string& request) const {
   }
   // The server may answer and close before it has read everything: the rest is not sent.
   for (size_t sent = 0; sent < request.size();) {
-    const ssize_t n =
-        send(connection, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = send(connection, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) break;
     sent += static_cast<size_t>(n);
   }

@@ -3,12 +3,12 @@
 
 #ifndef _WIN32
 
-#include <sys/types.h>
+#  include <sys/types.h>
 
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
+#  include <filesystem>
+#  include <map>
+#  include <string>
+#  include <vector>
 
 struct Answer {
   int status = 0;

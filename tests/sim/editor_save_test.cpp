@@ -3,25 +3,25 @@
 // were, with the edited file offered for download instead.
 #ifndef _WIN32
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <sys/stat.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#  include <gmock/gmock.h>
+#  include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <regex>
-#include <string>
-#include <vector>
+#  include <csignal>
+#  include <cstdint>
+#  include <cstdlib>
+#  include <fstream>
+#  include <functional>
+#  include <regex>
+#  include <string>
+#  include <vector>
 
-#include "sim/editor/settings_document.h"
-#include "tests/sim/editor_process.h"
-#include "tests/sim/sim_tool.h"
+#  include "sim/editor/settings_document.h"
+#  include "tests/sim/editor_process.h"
+#  include "tests/sim/sim_tool.h"
 
 namespace {
 
@@ -193,9 +193,10 @@ TEST_F(EditorSaveTest, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
   const fs::path log = scratch / "calls.txt";
   EditorProcess editor;
   std::string error;
-  ASSERT_TRUE(editor.Start(game, error, {"strace", "-f", "-qq", "-o", log.string(), "-e",
-                                         "trace=openat,fsync,fdatasync,rename,renameat,"
-                                         "renameat2"}))
+  ASSERT_TRUE(editor.Start(game, error,
+                           {"strace", "-f", "-qq", "-o", log.string(), "-e",
+                            "trace=openat,fsync,fdatasync,rename,renameat,"
+                            "renameat2"}))
       << error;
   const Answer answer = editor.Send(editor.Post("/api/save", kSave));
   EXPECT_EQ(answer.status, 200) << answer.text;

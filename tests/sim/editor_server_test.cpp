@@ -2,23 +2,23 @@
 // socket: each is refused with a clear answer, and the game folder stays exactly as it was.
 #ifndef _WIN32
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#  include <arpa/inet.h>
+#  include <netinet/in.h>
+#  include <signal.h>
+#  include <sys/socket.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#  include <gmock/gmock.h>
+#  include <gtest/gtest.h>
 
-#include <chrono>
-#include <map>
-#include <string>
-#include <vector>
+#  include <chrono>
+#  include <map>
+#  include <string>
+#  include <vector>
 
-#include "tests/sim/editor_process.h"
-#include "tests/sim/sim_tool.h"
+#  include "tests/sim/editor_process.h"
+#  include "tests/sim/sim_tool.h"
 
 namespace {
 
@@ -83,15 +83,15 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
        403, "answers only at"},
       {"no Host", "GET / HTTP/1.0\r\n\r\n", 403, "answers only at"},
       {"two Hosts",
-       "GET / HTTP/1.1\r\nHost: " + host + "\r\nHost: attacker.example\r\nConnection: "
-       "close\r\n\r\n",
+       "GET / HTTP/1.1\r\nHost: " + host +
+           "\r\nHost: attacker.example\r\nConnection: "
+           "close\r\n\r\n",
        400, "once"},
       {"settings without the token", Get("/api/settings"), 403, "token"},
       {"save from another site", Post("/api/save", save, {{"Origin", "http://attacker.example"}}),
        403, "own page"},
       {"save without an Origin", Post("/api/save", save, {{"Origin", ""}}), 403, "own page"},
-      {"save without the token", Post("/api/save", save, {{"X-Velomark-Token", ""}}), 403,
-       "token"},
+      {"save without the token", Post("/api/save", save, {{"X-Velomark-Token", ""}}), 403, "token"},
       {"save with a wrong token",
        Post("/api/save", save, {{"X-Velomark-Token", std::string(32, '0')}}), 403, "token"},
       {"save as a form", Post("/api/save", save, {{"Content-Type", "text/plain"}}), 415,
@@ -104,35 +104,31 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
       {"an unknown setting", Post("/api/save", R"({"values": {"Money.fWidht": "1"}})"), 400,
        "unknown setting"},
       {"a path as a setting",
-       Post("/api/save", R"({"values": {"../../Velomark.ini": "1"}, "acceptErrors": true})"),
-       400, "unknown setting"},
+       Post("/api/save", R"({"values": {"../../Velomark.ini": "1"}, "acceptErrors": true})"), 400,
+       "unknown setting"},
       {"a value that is not text", Post("/api/save", R"({"values": {"Money.fX": 1}})"), 400,
        "string"},
       {"a value too long",
-       Post("/api/save", R"({"values": {"Money.fX": ")" + std::string(2000, '1') + "\"}}"),
-       400, "longer than"},
-      {"acceptErrors not a switch",
-       Post("/api/save", R"({"values": {}, "acceptErrors": "yes"})"), 400, "acceptErrors"},
+       Post("/api/save", R"({"values": {"Money.fX": ")" + std::string(2000, '1') + "\"}}"), 400,
+       "longer than"},
+      {"acceptErrors not a switch", Post("/api/save", R"({"values": {}, "acceptErrors": "yes"})"),
+       400, "acceptErrors"},
       {"a path in the address", Get("/../../SAMPFUNCS/Velomark/Velomark.ini"), 404, "no such"},
       {"an encoded path", Get("/%2e%2e/Velomark.ini"), 404, "no such"},
       {"an unknown request", Post("/api/delete", "{}"), 404, "no such request"},
       {"a method that is not used",
-       "PUT / HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n", 405,
-       "only GET"},
+       "PUT / HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n", 405, "only GET"},
       {"a body too large",
        Post("/api/preview", "{\"values\": {}, \"pad\": \"" + std::string(300 * 1024, ' ') + "\"}"),
        413, "larger than"},
       {"a header too large",
-       "GET / HTTP/1.1\r\nHost: " + host + "\r\nX-Pad: " + std::string(10 * 1024, 'a') +
-           "\r\n\r\n",
+       "GET / HTTP/1.1\r\nHost: " + host + "\r\nX-Pad: " + std::string(10 * 1024, 'a') + "\r\n\r\n",
        431, "larger than"},
       {"not HTTP", "HELLO THERE\r\n\r\n", 400, "not a request"},
       {"a preview of a huge screen",
-       Post("/api/preview", R"({"values": {}, "screen": [100000, 100000]})"), 400,
-       "screen width"},
+       Post("/api/preview", R"({"values": {}, "screen": [100000, 100000]})"), 400, "screen width"},
       {"a screen one pixel taller than the largest side",
-       Post("/api/preview", R"({"values": {}, "screen": [640, 8193]})"), 400,
-       "screen height"},
+       Post("/api/preview", R"({"values": {}, "screen": [640, 8193]})"), 400, "screen height"},
       {"a preview with an unknown game key",
        Post("/api/preview", R"({"values": {}, "game": {"helth": 3}})"), 400, "helth"},
       // Bytes that are not UTF-8, quoted in the answer's words: escaped, never the end of it.
@@ -149,13 +145,12 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
       {"a long Host, cut", Get("/").replace(22, 0, std::string(3000, 'h')), 403, "hhh...\\\""},
       // Nesting the page never sends, refused before a parser recurses into it.
       {"JSON nested 125,000 deep",
-       Post("/api/preview", "{\"values\": {}, \"game\": {\"health\": " +
-                                std::string(125'000, '[') + std::string(125'000, ']') + "}}"),
+       Post("/api/preview", "{\"values\": {}, \"game\": {\"health\": " + std::string(125'000, '[') +
+                                std::string(125'000, ']') + "}}"),
        400, "nests deeper than"},
       {"JSON nested deep in a string is only text",
-       Post("/api/preview", "{\"values\": {\"Money.fX\": \"" + std::string(900, '[') +
-                                "\"}}"),
-       200, "\"pieces\""},
+       Post("/api/preview", "{\"values\": {\"Money.fX\": \"" + std::string(900, '[') + "\"}}"), 200,
+       "\"pieces\""},
   };
   for (const Hostile& c : cases) {
     const Answer answer = Send(c.request);
@@ -242,8 +237,7 @@ TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
   ASSERT_EQ(wide.status, 200) << wide.text.substr(0, 400);
   EXPECT_THAT(wide.text, HasSubstr("\"width\":8192"));
   const Answer page = Send(Get("/"));
-  EXPECT_THAT(page.text,
-              HasSubstr(R"(id="screen-width" type="number" min="1" max="8192")"));
+  EXPECT_THAT(page.text, HasSubstr(R"(id="screen-width" type="number" min="1" max="8192")"));
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 

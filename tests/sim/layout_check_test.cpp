@@ -20,7 +20,7 @@ namespace {
 struct PlantedFault {
   const char* what;
   std::vector<std::array<const char*, 3>> set;  // section, key, value
-  const char* section;  // the warning stands on the line of this key
+  const char* section;                          // the warning stands on the line of this key
   const char* key;
   std::string words;
 };
@@ -29,13 +29,15 @@ const PlantedFault kFaults[] = {
     // 500 + 100 wide ends at 700, 60 past the right edge.
     {"a widget partly off the screen",
      {{"RadarBar", "fX", "600"}},
-     "RadarBar", "fX",
+     "RadarBar",
+     "fX",
      "the radar bar reaches 60 canvas units past the right edge of the screen (change "
      "RadarBar.fX or RadarBar.fWidth)"},
     // Centred 40 above the top, 20 high.
     {"a widget wholly off the screen",
      {{"Crosshair", "fY", "-40"}},
-     "Crosshair", "fY",
+     "Crosshair",
+     "fY",
      "the crosshair is drawn wholly off the screen, beyond its top edge (change Crosshair.fY or "
      "Crosshair.fHeight)"},
     // Stars 10 high at 100 meet the ammo's letters at 100 (16 px of 720: 10 units), but not
@@ -44,7 +46,8 @@ const PlantedFault kFaults[] = {
     // 133 px, 66.5 units; the clip's other letter, 1035..1061, touches a star by one pixel only.
     {"two widgets overlapping in one state",
      {{"Star", "fY", "100"}},
-     "Star", "fY",
+     "Star",
+     "fY",
      "the row of stars covers part of the ammo while the money shows no change (66.5 × 10 "
      "canvas units; move one of them: Star.fX, Star.fY, Ammo.fX or Ammo.fY)"},
     // While the change shows, the ammo moves 40 up instead of down: 161 - 63 = 98 px, and meets
@@ -53,24 +56,28 @@ const PlantedFault kFaults[] = {
     // 1120 to 1197 (the total's last letter, 1171..1197): 77 px.
     {"two widgets overlapping in the other state",
      {{"Ammo", "fYOffset", "-40"}},
-     "Ammo", "fY",
+     "Ammo",
+     "fY",
      "the ammo covers part of the money while the money shows a change (38.5 × 12.4 canvas "
      "units; move one of them: Ammo.fX, Ammo.fY, Ammo.fYOffset, Money.fX, Money.fY or "
      "Money.fYOffset)"},
     {"a colour of alpha 0",
      {{"Star", "iEmptyColorA", "0"}},
-     "Star", "iEmptyColorA",
+     "Star",
+     "iEmptyColorA",
      "alpha 0, so what the row of stars draws in this colour never shows, though the row of "
      "stars is on (Components.bStar)"},
     // 2 × 720 / 448 = 3.2 px high; 13 × 2 = 26 wide.
     {"letters too small at 1280 × 720",
      {{"Ammo", "fLetterHeight", "2"}},
-     "Ammo", "fLetterHeight",
+     "Ammo",
+     "fLetterHeight",
      "the ammo's letters are drawn 26 × 3 pixels at 1280 × 720, too small to make out (4 pixels "
      "a side at least; change Ammo.fLetterWidth or Ammo.fLetterHeight)"},
     {"stars too small at 1280 × 720",
      {{"Star", "fWidth", "1"}},
-     "Star", "fWidth",
+     "Star",
+     "fWidth",
      "the stars are drawn 2 × 16 pixels at 1280 × 720, too small to make out (4 pixels a side "
      "at least; change Star.fWidth or Star.fHeight)"},
 };
@@ -89,11 +96,11 @@ TEST_F(LayoutCheckTest, FindsEachPlantedFaultOnTheLineOfItsKey) {
     for (const auto& [section, key, value] : fault.set) settings.Set(section, key, value);
     const ToolResult result = Check(settings);
     EXPECT_EQ(result.exitCode, 1) << fault.what;
-    EXPECT_THAT(result.OutputLines(),
-                ElementsAre("Velomark.ini:" + LineOf(settings.Text(), fault.section, fault.key) +
-                                ": warning: " + fault.section + "." + fault.key + ": " +
-                                fault.words,
-                            "0 errors, 1 warning"))
+    EXPECT_THAT(
+        result.OutputLines(),
+        ElementsAre("Velomark.ini:" + LineOf(settings.Text(), fault.section, fault.key) +
+                        ": warning: " + fault.section + "." + fault.key + ": " + fault.words,
+                    "0 errors, 1 warning"))
         << fault.what;
   }
 }
@@ -145,12 +152,12 @@ TEST_F(LayoutCheckTest, SaysWhenThereIsNoPlugInToDrawTheLayout) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(
       result.OutputLines(),
-      ElementsAre(HasSubstr("warning: Star.iFullColorA: alpha 0"),
-                  "Velomark.ini: warning: the layout is not checked: " +
-                      (scratch / "nowhere.sf").string() +
-                      ": no plug-in file there (unzip Velomark.zip into the game folder, or name "
-                      "the plug-in with --module)",
-                  "0 errors, 2 warnings"));
+      ElementsAre(
+          HasSubstr("warning: Star.iFullColorA: alpha 0"),
+          "Velomark.ini: warning: the layout is not checked: " + (scratch / "nowhere.sf").string() +
+              ": no plug-in file there (unzip Velomark.zip into the game folder, or name "
+              "the plug-in with --module)",
+          "0 errors, 2 warnings"));
 }
 
 }  // namespace

@@ -4,18 +4,18 @@
 // another user makes the game folder read-only.
 #ifndef _WIN32
 
-#include <sys/stat.h>
-#include <unistd.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#  include <gmock/gmock.h>
+#  include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#  include <cstdlib>
+#  include <fstream>
+#  include <sstream>
 
-#include "tests/sim/editor_process.h"
-#include "tests/sim/sim_tool.h"
+#  include "tests/sim/editor_process.h"
+#  include "tests/sim/sim_tool.h"
 
 namespace {
 

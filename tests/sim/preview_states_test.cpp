@@ -30,9 +30,16 @@ TEST(PreviewStatesTest, EachStateCarriesEveryChangeBeforeIt) {
       {6, 0, {{"weaponState", 2}, {"clip", 0}, {"total", 200}, {"weaponSlot", 5}}},
       {7, 0, {{"weaponState", 0}, {"rightMouse", false}, {"wanted", 1}, {"clip", 50}}},
       {10, 0, {{"wanted", 0}, {"oxygenActive", true}, {"oxygen", 1500}}},
-      {11, 250,
-       {{"money", 2000}, {"rightMouse", true}, {"wanted", 4}, {"armor", 60}, {"health", 75},
-        {"oxygenActive", true}, {"weaponSlot", 5}, {"weaponType", 31}}},
+      {11,
+       250,
+       {{"money", 2000},
+        {"rightMouse", true},
+        {"wanted", 4},
+        {"armor", 60},
+        {"health", 75},
+        {"oxygenActive", true},
+        {"weaponSlot", 5},
+        {"weaponType", 31}}},
   };
   for (const Expected& expected : cases) {
     const PreviewState& state = states[expected.index];

@@ -101,7 +101,7 @@ TEST_F(PreviewTest, ReplacesItsOwnFilesAndRemovesThoseNoLongerWanted) {
 
 struct InTheWay {
   const char* name;
-  const char* file;  // in the preview folder
+  const char* file;     // in the preview folder
   bool earlierPreview;  // the file is first written by a preview, then changed
 };
 

@@ -70,10 +70,11 @@ TEST_F(SettingsCheckTest, ListsEveryProblemWithItsLineInTheOrderOfTheFile) {
       ElementsAre(
           at("Components", "bRadarBar") + "warning: Components.bRadarBar: only \"true\" switches "
                                           "on, so this reads as false (value \"True\")",
-          at("Components", "bMony") + "warning: Components.bMony: unknown key, never read (a typo?)",
+          at("Components", "bMony") +
+              "warning: Components.bMony: unknown key, never read (a typo?)",
           at("Radar", "fY") + "Radar.fY: stof argument out of range (value \"1e39\")",
           at("RadarBar", "fBorder") + "warning: RadarBar.fBorder: \",5\" after the number is "
-                                       "ignored, so this reads as \"1\" (value \"1,5\")",
+                                      "ignored, so this reads as \"1\" (value \"1,5\")",
           at("Money", "fX") + "Money.fX: invalid stof argument (value \"abc\")",
           at("Money", "fWidth") + "warning: Money.fWidth: unknown key, never read (a typo?)",
           at("Ammo", "fLetterOffset") + "warning: Ammo.fLetterOffset: not a finite number, so "
@@ -119,15 +120,15 @@ TEST_F(SettingsCheckTest, CountsLinesWhateverEndsThem) {
 
 TEST_F(SettingsCheckTest, NamesTheRulesOfTheReaderThatHideAKey) {
   const ToolResult result = CheckText(
-      "stray=1\n"              // 1: before any section
-      "[Components]\n"         // 2
-      "; bMoney=true\n"        // 3: a comment, not a problem
-      "bMoney=true\n"          // 4
-      "[Standart]\n"           // 5
-      "bHP=yes\n"              // 6: the game's own health bar stays hidden
-      "bRadar=false\n"         // 7
-      "[Components]\n"         // 8: read never
-      "bAmmo=true\n");         // 9
+      "stray=1\n"        // 1: before any section
+      "[Components]\n"   // 2
+      "; bMoney=true\n"  // 3: a comment, not a problem
+      "bMoney=true\n"    // 4
+      "[Standart]\n"     // 5
+      "bHP=yes\n"        // 6: the game's own health bar stays hidden
+      "bRadar=false\n"   // 7
+      "[Components]\n"   // 8: read never
+      "bAmmo=true\n");   // 9
   const std::vector<std::string> output = OutputLines(result);
   EXPECT_THAT(output, testing::IsSupersetOf(
                           {"Velomark.ini:1: warning: stray: before the first section, never read",
@@ -145,11 +146,11 @@ TEST_F(SettingsCheckTest, NamesTheRulesOfTheReaderThatHideAKey) {
 TEST_F(SettingsCheckTest, AFileThatCannotBeReadIsAProblem) {
   const ToolResult result = Run({"--check", "--game-dir", "nowhere"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(OutputLines(result),
-              ElementsAre((scratch / "nowhere" / "SAMPFUNCS" / "Velomark" / "Velomark.ini")
-                                  .string() +
-                              ": cannot be read (no such file, or not allowed)",
-                          "1 error, 0 warnings"));
+  EXPECT_THAT(
+      OutputLines(result),
+      ElementsAre((scratch / "nowhere" / "SAMPFUNCS" / "Velomark" / "Velomark.ini").string() +
+                      ": cannot be read (no such file, or not allowed)",
+                  "1 error, 0 warnings"));
 }
 
 TEST_F(SettingsCheckTest, TakesNoScenarioOptions) {

@@ -5,12 +5,12 @@
 #include <sstream>
 
 #ifndef _WIN32
-#include <sys/wait.h>
+#  include <sys/wait.h>
 #endif
 
 #if !defined(VELOMARK_SIM_PATH) || !defined(VELOMARK_SOURCE_DIR) || \
     !defined(VELOMARK_SIM_SCRATCH_DIR)
-#error "the build names the tool, the source folder and the scratch folder"
+#  error "the build names the tool, the source folder and the scratch folder"
 #endif
 
 namespace fs = std::filesystem;

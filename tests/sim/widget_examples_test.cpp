@@ -40,11 +40,13 @@ TEST_P(RadarBarExampleTest, DrawsTheBoxesOfTheCase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RadarBarExampleTest,
     ::testing::Values(
-        RadarCase{"HealthAndArmour", R"({ "health": 50, "armor": 30 })",
+        RadarCase{"HealthAndArmour",
+                  R"({ "health": 50, "armor": 30 })",
                   {"DrawBox 500 400 100 10 0xFF000000", "DrawBox 500 402 49 6 0x44AA0000",
                    "DrawBox 500 402 24 6 0xFFAA0000", "DrawBox 551 402 49 6 0x44DDDDDD",
                    "DrawBox 551 402 14 6 0xFFDDDDDD"}},
-        RadarCase{"HealthAboveAHundredFillsTheTrack", R"({ "health": 150, "armor": 0 })",
+        RadarCase{"HealthAboveAHundredFillsTheTrack",
+                  R"({ "health": 150, "armor": 0 })",
                   {"DrawBox 500 400 100 10 0xFF000000", "DrawBox 500 402 100 6 0x44AA0000",
                    "DrawBox 500 402 100 6 0xFFAA0000"}},
         // 3997 raw is a full gauge; oxygen wins the right gauge over armour.
@@ -53,10 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"DrawBox 500 400 100 10 0xFF000000", "DrawBox 500 402 49 6 0x44AA0000",
                    "DrawBox 500 402 49 6 0xFFAA0000", "DrawBox 551 402 49 6 0x444080FF",
                    "DrawBox 551 402 49 6 0xFF4080FF"}},
-        RadarCase{"NegativeZeroArmourIsNoArmour", R"({ "health": 100, "armor": "-0" })",
+        RadarCase{"NegativeZeroArmourIsNoArmour",
+                  R"({ "health": 100, "armor": "-0" })",
                   {"DrawBox 500 400 100 10 0xFF000000", "DrawBox 500 402 100 6 0x44AA0000",
                    "DrawBox 500 402 100 6 0xFFAA0000"}},
-        RadarCase{"NanArmourSplitsTheBar", R"({ "health": 100, "armor": "nan" })",
+        RadarCase{"NanArmourSplitsTheBar",
+                  R"({ "health": 100, "armor": "nan" })",
                   {"DrawBox 500 400 100 10 0xFF000000", "DrawBox 500 402 49 6 0x44AA0000",
                    "DrawBox 500 402 49 6 0xFFAA0000", "DrawBox 551 402 49 6 0x44DDDDDD",
                    "DrawBox 551 402 -1073741825 6 0xFFDDDDDD"}}),
@@ -69,31 +73,28 @@ TEST_F(WidgetExampleTest, MoneyBalance1250WithChangePlus300) {
   const auto trace = TraceOf(OnlyWidget("bMoney"), R"({
     "steps": [ { "at": 0, "set": { "money": 950 }, "mainLoop": 1000 },
                { "at": 6000, "set": { "money": 1250 }, "mainLoop": 400, "present": 1 } ] })");
-  EXPECT_THAT(LastFrameDraws(trace),
-              ElementsAre(kGlyph + "0.png 590 40 10 14 0 0xFF00AA00",
-                          kGlyph + "5.png 580 40 10 14 0 0xFF00AA00",
-                          kGlyph + "2.png 570 40 10 14 0 0xFF00AA00",
-                          kGlyph + "1.png 560 40 10 14 0 0xFF00AA00",
-                          kGlyph + "dollar.png 550 40 10 14 0 0xFF00AA00",
-                          kGlyph + "0.png 590 60 10 14 0 0xFF00AA00",
-                          kGlyph + "0.png 580 60 10 14 0 0xFF00AA00",
-                          kGlyph + "3.png 570 60 10 14 0 0xFF00AA00",
-                          kGlyph + "+.png 560 60 10 14 0 0xFF00AA00"));
+  EXPECT_THAT(
+      LastFrameDraws(trace),
+      ElementsAre(
+          kGlyph + "0.png 590 40 10 14 0 0xFF00AA00", kGlyph + "5.png 580 40 10 14 0 0xFF00AA00",
+          kGlyph + "2.png 570 40 10 14 0 0xFF00AA00", kGlyph + "1.png 560 40 10 14 0 0xFF00AA00",
+          kGlyph + "dollar.png 550 40 10 14 0 0xFF00AA00",
+          kGlyph + "0.png 590 60 10 14 0 0xFF00AA00", kGlyph + "0.png 580 60 10 14 0 0xFF00AA00",
+          kGlyph + "3.png 570 60 10 14 0 0xFF00AA00", kGlyph + "+.png 560 60 10 14 0 0xFF00AA00"));
 }
 
 TEST_F(WidgetExampleTest, MoneyBalanceMinus45WithChangeMinus300) {
   const auto trace = TraceOf(OnlyWidget("bMoney"), R"({
     "steps": [ { "at": 0, "set": { "money": 255 }, "mainLoop": 1000 },
                { "at": 6000, "set": { "money": -45 }, "mainLoop": 400, "present": 1 } ] })");
-  EXPECT_THAT(LastFrameDraws(trace),
-              ElementsAre(kGlyph + "5.png 590 40 10 14 0 0xFFAA0000",
-                          kGlyph + "4.png 580 40 10 14 0 0xFFAA0000",
-                          kGlyph + "dollar.png 570 40 10 14 0 0xFFAA0000",
-                          kGlyph + "-.png 560 40 10 14 0 0xFFAA0000",
-                          kGlyph + "0.png 590 60 10 14 0 0xFFAA0000",
-                          kGlyph + "0.png 580 60 10 14 0 0xFFAA0000",
-                          kGlyph + "3.png 570 60 10 14 0 0xFFAA0000",
-                          kGlyph + "-.png 560 60 10 14 0 0xFFAA0000"));
+  EXPECT_THAT(LastFrameDraws(trace), ElementsAre(kGlyph + "5.png 590 40 10 14 0 0xFFAA0000",
+                                                 kGlyph + "4.png 580 40 10 14 0 0xFFAA0000",
+                                                 kGlyph + "dollar.png 570 40 10 14 0 0xFFAA0000",
+                                                 kGlyph + "-.png 560 40 10 14 0 0xFFAA0000",
+                                                 kGlyph + "0.png 590 60 10 14 0 0xFFAA0000",
+                                                 kGlyph + "0.png 580 60 10 14 0 0xFFAA0000",
+                                                 kGlyph + "3.png 570 60 10 14 0 0xFFAA0000",
+                                                 kGlyph + "-.png 560 60 10 14 0 0xFFAA0000"));
 }
 
 // The indicator shows until the first update more than 4000 ms after the change, counted modulo
@@ -116,12 +117,11 @@ TEST_F(WidgetExampleTest, AmmoReserve120AndClip30) {
   const auto trace = TraceOf(OnlyWidget("bAmmo"), R"({
     "game": { "weaponSlot": 2, "weaponType": 22, "clip": 30, "total": 150 },
     "steps": [ { "mainLoop": 1, "present": 1 } ] })");
-  EXPECT_THAT(LastFrameDraws(trace),
-              ElementsAre(kGlyph + "0.png 585 100 13 16 0 0xFFFFFFFF",
-                          kGlyph + "2.png 570 100 13 16 0 0xFFFFFFFF",
-                          kGlyph + "1.png 555 100 13 16 0 0xFFFFFFFF",
-                          kGlyph + "0.png 530 100 13 16 0 0xFFCCCCCC",
-                          kGlyph + "3.png 515 100 13 16 0 0xFFCCCCCC"));
+  EXPECT_THAT(LastFrameDraws(trace), ElementsAre(kGlyph + "0.png 585 100 13 16 0 0xFFFFFFFF",
+                                                 kGlyph + "2.png 570 100 13 16 0 0xFFFFFFFF",
+                                                 kGlyph + "1.png 555 100 13 16 0 0xFFFFFFFF",
+                                                 kGlyph + "0.png 530 100 13 16 0 0xFFCCCCCC",
+                                                 kGlyph + "3.png 515 100 13 16 0 0xFFCCCCCC"));
 }
 
 struct CrosshairCase {
@@ -147,18 +147,18 @@ TEST_P(CrosshairExampleTest, DrawsTheTextureOfTheCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CrosshairExampleTest,
-    ::testing::Values(
-        CrosshairCase{"OddWidthHalvesDown", "15", R"({ "rightMouse": true, "weaponSlot": 2 })",
-                      kCrosshair + "pistol.png 313 214 15 20 0 0xFFFFFFFF"},
-        CrosshairCase{"NegativeWidthHalvesTowardZero", "-15.5",
-                      R"({ "rightMouse": true, "weaponSlot": 2 })",
-                      kCrosshair + "pistol.png 327 214 -15 20 0 0xFFFFFFFF"},
-        CrosshairCase{"ReloadingAssault", "20",
-                      R"({ "rightMouse": true, "weaponSlot": 5, "weaponState": 2 })",
-                      kCrosshair + "assault.png 310 214 20 20 0 0xFFFF4000"},
-        CrosshairCase{"SniperTypeOutsideTheSlots", "20",
-                      R"({ "rightMouse": true, "weaponSlot": 6, "weaponType": 33 })",
-                      kCrosshair + "pistol.png 310 214 20 20 0 0xFFFFFFFF"}),
+    ::testing::Values(CrosshairCase{"OddWidthHalvesDown", "15",
+                                    R"({ "rightMouse": true, "weaponSlot": 2 })",
+                                    kCrosshair + "pistol.png 313 214 15 20 0 0xFFFFFFFF"},
+                      CrosshairCase{"NegativeWidthHalvesTowardZero", "-15.5",
+                                    R"({ "rightMouse": true, "weaponSlot": 2 })",
+                                    kCrosshair + "pistol.png 327 214 -15 20 0 0xFFFFFFFF"},
+                      CrosshairCase{"ReloadingAssault", "20",
+                                    R"({ "rightMouse": true, "weaponSlot": 5, "weaponState": 2 })",
+                                    kCrosshair + "assault.png 310 214 20 20 0 0xFFFF4000"},
+                      CrosshairCase{"SniperTypeOutsideTheSlots", "20",
+                                    R"({ "rightMouse": true, "weaponSlot": 6, "weaponType": 33 })",
+                                    kCrosshair + "pistol.png 310 214 20 20 0 0xFFFFFFFF"}),
     [](const ::testing::TestParamInfo<CrosshairCase>& param) {
       return std::string(param.param.name);
     });
@@ -170,13 +170,11 @@ TEST_F(WidgetExampleTest, StarsAt800WideStand16PixelsApart) {
   const auto trace = TraceOf(OnlyWidget("bStar").Set("Star", "fY", "112"), R"({
     "screen": [800, 600], "game": { "wanted": 1 },
     "steps": [ { "mainLoop": 1, "present": 1 } ] })");
-  EXPECT_THAT(LastFrameDraws(trace),
-              ElementsAre(kStar + "737 150 13 13 0 0xFFFFD700",
-                          kStar + "721 150 13 13 0 0x80404040",
-                          kStar + "705 150 13 13 0 0x80404040",
-                          kStar + "689 150 13 13 0 0x80404040",
-                          kStar + "673 150 13 13 0 0x80404040",
-                          kStar + "657 150 13 13 0 0x80404040"));
+  EXPECT_THAT(
+      LastFrameDraws(trace),
+      ElementsAre(kStar + "737 150 13 13 0 0xFFFFD700", kStar + "721 150 13 13 0 0x80404040",
+                  kStar + "705 150 13 13 0 0x80404040", kStar + "689 150 13 13 0 0x80404040",
+                  kStar + "673 150 13 13 0 0x80404040", kStar + "657 150 13 13 0 0x80404040"));
 }
 
 }  // namespace

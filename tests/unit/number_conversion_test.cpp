@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FloatCase{"12.5", 12.5f}, FloatCase{"  12.5", 12.5f},
                       FloatCase{"\t\n\v\f\r 12.5", 12.5f}, FloatCase{"3.5px", 3.5f},
                       FloatCase{"12px", 12.0f}, FloatCase{"-2", -2.0f}, FloatCase{"+7", 7.0f},
-                      FloatCase{"1e1", 10.0f}, FloatCase{"1E+2", 100.0f},
-                      FloatCase{"25e-1", 2.5f}, FloatCase{".5", 0.5f}, FloatCase{"-.5", -0.5f},
-                      FloatCase{"5.", 5.0f}, FloatCase{"0.1", 0.1f}, FloatCase{"-0", -0.0f},
-                      FloatCase{"0", 0.0f}, FloatCase{"007", 7.0f},
+                      FloatCase{"1e1", 10.0f}, FloatCase{"1E+2", 100.0f}, FloatCase{"25e-1", 2.5f},
+                      FloatCase{".5", 0.5f}, FloatCase{"-.5", -0.5f}, FloatCase{"5.", 5.0f},
+                      FloatCase{"0.1", 0.1f}, FloatCase{"-0", -0.0f}, FloatCase{"0", 0.0f},
+                      FloatCase{"007", 7.0f},
                       // An exponent letter without digits is not part of the number.
                       FloatCase{"1e", 1.0f}, FloatCase{"1e+", 1.0f}, FloatCase{"1e-x", 1.0f},
                       FloatCase{"1.5.5", 1.5f}, FloatCase{"2 3", 2.0f},
@@ -63,22 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, NumberConversionFloatReadsTest,
-    ::testing::Values(FloatCase{"0x1p3", 8.0f}, FloatCase{"0X1P3", 8.0f},
-                      FloatCase{"0x10", 16.0f}, FloatCase{"-0x10", -16.0f},
-                      FloatCase{"0xA.8", 10.5f}, FloatCase{"0x.8", 0.5f},
-                      FloatCase{"0x1.8p1", 3.0f}, FloatCase{"0x1p-2", 0.25f},
-                      FloatCase{"0x1p", 1.0f}, FloatCase{"0x1pz", 1.0f},
+    ::testing::Values(FloatCase{"0x1p3", 8.0f}, FloatCase{"0X1P3", 8.0f}, FloatCase{"0x10", 16.0f},
+                      FloatCase{"-0x10", -16.0f}, FloatCase{"0xA.8", 10.5f},
+                      FloatCase{"0x.8", 0.5f}, FloatCase{"0x1.8p1", 3.0f},
+                      FloatCase{"0x1p-2", 0.25f}, FloatCase{"0x1p", 1.0f}, FloatCase{"0x1pz", 1.0f},
                       FloatCase{"0xffp0", 255.0f},
                       // Without a hexadecimal digit after it, "0x" is the number 0 and an "x".
                       FloatCase{"0x", 0.0f}, FloatCase{"0xg", 0.0f}, FloatCase{"-0x", -0.0f},
                       FloatCase{"0x.p1", 0.0f}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, NumberConversionFloatReadsTest,
-    ::testing::Values(FloatCase{"inf", kInf}, FloatCase{"INF", kInf}, FloatCase{"-Inf", -kInf},
-                      FloatCase{"+iNf", kInf}, FloatCase{"infinity", kInf},
-                      FloatCase{"-INFINITY", -kInf}, FloatCase{"InFiNiTy", kInf},
-                      FloatCase{"infinit", kInf}, FloatCase{"  infx", kInf}));
+INSTANTIATE_TEST_SUITE_P(Words, NumberConversionFloatReadsTest,
+                         ::testing::Values(FloatCase{"inf", kInf}, FloatCase{"INF", kInf},
+                                           FloatCase{"-Inf", -kInf}, FloatCase{"+iNf", kInf},
+                                           FloatCase{"infinity", kInf},
+                                           FloatCase{"-INFINITY", -kInf},
+                                           FloatCase{"InFiNiTy", kInf}, FloatCase{"infinit", kInf},
+                                           FloatCase{"  infx", kInf}));
 
 struct NanCase {
   const char* text;
@@ -117,35 +117,27 @@ TEST_P(NumberConversionFloatFailsTest, FailsWithItsWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, NumberConversionFloatFailsTest,
-    ::testing::Values(FailureCase{"", "invalid stof argument"},
-                      FailureCase{" ", "invalid stof argument"},
-                      FailureCase{" \t", "invalid stof argument"},
-                      FailureCase{"abc", "invalid stof argument"},
-                      FailureCase{"+", "invalid stof argument"},
-                      FailureCase{"-", "invalid stof argument"},
-                      FailureCase{".", "invalid stof argument"},
-                      FailureCase{"-.e1", "invalid stof argument"},
-                      FailureCase{"e5", "invalid stof argument"},
-                      FailureCase{"+-1", "invalid stof argument"},
-                      FailureCase{"--1", "invalid stof argument"},
-                      FailureCase{"- 1", "invalid stof argument"},
-                      FailureCase{"x1", "invalid stof argument"},
-                      FailureCase{"in", "invalid stof argument"},
-                      FailureCase{"na", "invalid stof argument"},
-                      FailureCase{"px12", "invalid stof argument"}));
+    ::testing::Values(
+        FailureCase{"", "invalid stof argument"}, FailureCase{" ", "invalid stof argument"},
+        FailureCase{" \t", "invalid stof argument"}, FailureCase{"abc", "invalid stof argument"},
+        FailureCase{"+", "invalid stof argument"}, FailureCase{"-", "invalid stof argument"},
+        FailureCase{".", "invalid stof argument"}, FailureCase{"-.e1", "invalid stof argument"},
+        FailureCase{"e5", "invalid stof argument"}, FailureCase{"+-1", "invalid stof argument"},
+        FailureCase{"--1", "invalid stof argument"}, FailureCase{"- 1", "invalid stof argument"},
+        FailureCase{"x1", "invalid stof argument"}, FailureCase{"in", "invalid stof argument"},
+        FailureCase{"na", "invalid stof argument"}, FailureCase{"px12", "invalid stof argument"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    OutOfRange, NumberConversionFloatFailsTest,
-    ::testing::Values(FailureCase{"1e39", "stof argument out of range"},
-                      FailureCase{"-1e39", "stof argument out of range"},
-                      FailureCase{"3.5e38", "stof argument out of range"},
-                      FailureCase{"1e1000", "stof argument out of range"},
-                      FailureCase{"1e-50", "stof argument out of range"},
-                      FailureCase{"-1e-50", "stof argument out of range"},
-                      // Below the smallest normal single-precision value.
-                      FailureCase{"1e-40", "stof argument out of range"},
-                      FailureCase{"0x1p200", "stof argument out of range"},
-                      FailureCase{"0x1p-200", "stof argument out of range"}));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, NumberConversionFloatFailsTest,
+                         ::testing::Values(FailureCase{"1e39", "stof argument out of range"},
+                                           FailureCase{"-1e39", "stof argument out of range"},
+                                           FailureCase{"3.5e38", "stof argument out of range"},
+                                           FailureCase{"1e1000", "stof argument out of range"},
+                                           FailureCase{"1e-50", "stof argument out of range"},
+                                           FailureCase{"-1e-50", "stof argument out of range"},
+                                           // Below the smallest normal single-precision value.
+                                           FailureCase{"1e-40", "stof argument out of range"},
+                                           FailureCase{"0x1p200", "stof argument out of range"},
+                                           FailureCase{"0x1p-200", "stof argument out of range"}));
 
 // --- Where the number ends -------------------------------------------------------------------
 
@@ -161,12 +153,13 @@ TEST_P(NumberConversionFloatExtentTest, EndsJustPastTheNumber) {
   EXPECT_EQ(ConvertToFloat(text).end - text, GetParam().used) << '"' << text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, NumberConversionFloatExtentTest,
-    ::testing::Values(ExtentCase{"  12.5px", 6}, ExtentCase{"1e+", 1}, ExtentCase{"5.e2x", 4},
-                      ExtentCase{"0x1p", 3}, ExtentCase{"-0x.8p-1z", 8}, ExtentCase{"0xg", 1},
-                      ExtentCase{"-infinity!", 9}, ExtentCase{"infinit", 3},
-                      ExtentCase{"nan(1)", 3}, ExtentCase{"abc", 0}, ExtentCase{"1e39", 0}));
+INSTANTIATE_TEST_SUITE_P(Values, NumberConversionFloatExtentTest,
+                         ::testing::Values(ExtentCase{"  12.5px", 6}, ExtentCase{"1e+", 1},
+                                           ExtentCase{"5.e2x", 4}, ExtentCase{"0x1p", 3},
+                                           ExtentCase{"-0x.8p-1z", 8}, ExtentCase{"0xg", 1},
+                                           ExtentCase{"-infinity!", 9}, ExtentCase{"infinit", 3},
+                                           ExtentCase{"nan(1)", 3}, ExtentCase{"abc", 0},
+                                           ExtentCase{"1e39", 0}));
 
 class NumberConversionIntExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
@@ -195,16 +188,16 @@ TEST_P(NumberConversionIntReadsTest, ReadsTheDecimalDigitsAtTheStart) {
   EXPECT_EQ(result.value, GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, NumberConversionIntReadsTest,
-    ::testing::Values(IntCase{"255", 255}, IntCase{"+7", 7}, IntCase{"-7", -7},
-                      IntCase{"12.9", 12}, IntCase{"010", 10}, IntCase{"0x1F", 0},
-                      IntCase{"  -0", 0}, IntCase{"\t\n\v\f\r42", 42}, IntCase{"42abc", 42},
-                      IntCase{"1e3", 1}, IntCase{"2147483647", INT32_MAX},
-                      IntCase{"-2147483648", INT32_MIN},
-                      // Leading zeros do not count toward the range.
-                      IntCase{"000000000000000000000042", 42},
-                      IntCase{"-000000000002147483648", INT32_MIN}));
+INSTANTIATE_TEST_SUITE_P(Values, NumberConversionIntReadsTest,
+                         ::testing::Values(IntCase{"255", 255}, IntCase{"+7", 7}, IntCase{"-7", -7},
+                                           IntCase{"12.9", 12}, IntCase{"010", 10},
+                                           IntCase{"0x1F", 0}, IntCase{"  -0", 0},
+                                           IntCase{"\t\n\v\f\r42", 42}, IntCase{"42abc", 42},
+                                           IntCase{"1e3", 1}, IntCase{"2147483647", INT32_MAX},
+                                           IntCase{"-2147483648", INT32_MIN},
+                                           // Leading zeros do not count toward the range.
+                                           IntCase{"000000000000000000000042", 42},
+                                           IntCase{"-000000000002147483648", INT32_MIN}));
 
 class NumberConversionIntFailsTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -215,17 +208,15 @@ TEST_P(NumberConversionIntFailsTest, FailsWithItsWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, NumberConversionIntFailsTest,
-    ::testing::Values(FailureCase{"", "invalid stoi argument"},
-                      FailureCase{"   ", "invalid stoi argument"},
-                      FailureCase{"+", "invalid stoi argument"},
-                      FailureCase{"-", "invalid stoi argument"},
-                      FailureCase{"- 1", "invalid stoi argument"},
-                      FailureCase{"abc", "invalid stoi argument"},
-                      FailureCase{".5", "invalid stoi argument"},
-                      FailureCase{"2147483648", "stoi argument out of range"},
-                      FailureCase{"-2147483649", "stoi argument out of range"},
-                      FailureCase{"99999999999999999999", "stoi argument out of range"},
-                      FailureCase{"-99999999999999999999999999", "stoi argument out of range"},
-                      FailureCase{"4294967296", "stoi argument out of range"}));
+    ::testing::Values(
+        FailureCase{"", "invalid stoi argument"}, FailureCase{"   ", "invalid stoi argument"},
+        FailureCase{"+", "invalid stoi argument"}, FailureCase{"-", "invalid stoi argument"},
+        FailureCase{"- 1", "invalid stoi argument"}, FailureCase{"abc", "invalid stoi argument"},
+        FailureCase{".5", "invalid stoi argument"},
+        FailureCase{"2147483648", "stoi argument out of range"},
+        FailureCase{"-2147483649", "stoi argument out of range"},
+        FailureCase{"99999999999999999999", "stoi argument out of range"},
+        FailureCase{"-99999999999999999999999999", "stoi argument out of range"},
+        FailureCase{"4294967296", "stoi argument out of range"}));
 
 }  // namespace

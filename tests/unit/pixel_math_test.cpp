@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Out of range gives the integer indefinite.
                       ScaleCase{1920, false, 1e30f, INT32_MIN},
                       ScaleCase{1920, false, -1e30f, INT32_MIN},
-                      ScaleCase{1920, false, std::numeric_limits<float>::quiet_NaN(),
-                                INT32_MIN}));
+                      ScaleCase{1920, false, std::numeric_limits<float>::quiet_NaN(), INT32_MIN}));
 
 struct ScreenSize {
   int32_t width, height;
@@ -84,13 +83,10 @@ TEST_P(PixelMathTruncateTest, TruncatesTowardZeroOrGivesTheIntegerIndefinite) {
 INSTANTIATE_TEST_SUITE_P(
     Values, PixelMathTruncateTest,
     ::testing::Values(TruncateCase{1.9, 1}, TruncateCase{-1.9, -1}, TruncateCase{-0.5, 0},
-                      TruncateCase{2147483647.9, INT32_MAX},
-                      TruncateCase{-2147483648.0, INT32_MIN},
+                      TruncateCase{2147483647.9, INT32_MAX}, TruncateCase{-2147483648.0, INT32_MIN},
                       // Truncation gives -2147483648, which fits.
-                      TruncateCase{-2147483648.9, INT32_MIN},
-                      TruncateCase{2147483648.0, INT32_MIN},
-                      TruncateCase{-2147483649.0, INT32_MIN},
-                      TruncateCase{4294967296.0, INT32_MIN},
+                      TruncateCase{-2147483648.9, INT32_MIN}, TruncateCase{2147483648.0, INT32_MIN},
+                      TruncateCase{-2147483649.0, INT32_MIN}, TruncateCase{4294967296.0, INT32_MIN},
                       TruncateCase{std::numeric_limits<double>::quiet_NaN(), INT32_MIN},
                       TruncateCase{std::numeric_limits<double>::infinity(), INT32_MIN},
                       TruncateCase{-std::numeric_limits<double>::infinity(), INT32_MIN}));

@@ -37,8 +37,8 @@ class ProfileReaderTest : public ::testing::Test {
   static std::string Read(const char* section, const char* key, const char* defaultValue = nullptr,
                           DWORD size = 256, const char* path = "sub\\file.ini") {
     std::string buffer(size, '#');
-    const DWORD length = GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size,
-                                                  path);
+    const DWORD length =
+        GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size, path);
     const std::string value(buffer.c_str());
     EXPECT_EQ(length, value.size()) << "the result counts the characters copied";
     return value;

@@ -16,9 +16,7 @@ struct KeyLister {
   std::set<std::pair<std::string, std::string>> switches, others;
   void Bool(const char* section, const char* key, bool&) { switches.insert({section, key}); }
   void Float(const char* section, const char* key, float&) { others.insert({section, key}); }
-  void Color(const char* section, const char* stem, ArgbColor&) {
-    others.insert({section, stem});
-  }
+  void Color(const char* section, const char* stem, ArgbColor&) { others.insert({section, stem}); }
 };
 
 KeyLister ModuleKeys() {

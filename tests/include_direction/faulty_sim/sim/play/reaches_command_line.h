@@ -2,5 +2,5 @@
 // check must name (cli/ includes play/, so play/ must not include cli/).
 #pragma once
 
-#include "sim/host/host.h"
 #include "sim/cli/options.h"
+#include "sim/host/host.h"
