@@ -1,240 +1,32 @@
+// Sections: reading the settings file and the words of a save that wrote nothing; the private
+// folder; the edited text, its check and preview; saving.
 #include "sim/editor/editor_session.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <cstdint>
 #include <optional>
-#include <random>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
-#include "core/settings.h"
-#include "core/settings_table.h"
 #include "sim/editor/private_folder.h"
-#include "sim/play/png_files.h"
+#include "sim/editor/texture_cache.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
-#include "sim/play/snapshot_renderer.h"
+#include "sim/render/file_bytes.h"
 #include "sim/render/file_save.h"
 #include "sim/utf8_path.h"
-#include "standard/standard_components.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Visits the settings table to list the editor's controls.
-struct SettingLister {
-  std::vector<EditorSetting> settings;
-  void Bool(const char* section, const char* key, bool&) {
-    settings.push_back({section, key, SettingKind::kSwitch});
-  }
-  void Float(const char* section, const char* key, float&) {
-    settings.push_back({section, key, SettingKind::kNumber});
-  }
-  void Color(const char* section, const char* stem, ArgbColor&) {
-    settings.push_back({section, stem, SettingKind::kColour});
-  }
-};
-
-std::vector<EditorSetting> ListSettings() {
-  SettingLister lister;
-  SettingsRecord scratch{};
-  VisitSettings(scratch, lister);
-  for (const StandardComponent& row : kStandardComponents) {
-    lister.settings.push_back({kStandardSection, row.key, SettingKind::kSwitch});
-  }
-  return lister.settings;
-}
-
-std::vector<SettingText> ListKeys() {
-  std::vector<SettingText> keys;
-  for (const EditorSetting& setting : EditorSettings()) {
-    if (setting.kind != SettingKind::kColour) {
-      keys.push_back({setting.section, setting.key, ""});
-      continue;
-    }
-    for (const char channel : kColorChannels) {
-      keys.push_back({setting.section, setting.key + channel, ""});
-    }
-  }
-  return keys;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
+// The settings file's bytes, or nullopt when there is no such file to read.
+std::optional<std::string> ReadSettingsFile(const fs::path& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Writes the whole file; false with the reason in error.
-bool WriteWholeFile(const fs::path& path, const std::string& text, std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file) file.close();
-  if (!file) {
-    error = "cannot write " + Utf8Of(path);
-    return false;
-  }
-  return true;
-}
-
-// Textures decoded once per session: every preview loads the module, and with it all its
-// textures, afresh. A texture that cannot be decoded is reported once.
-std::map<std::string, std::optional<Image>>& TextureCache() {
-  static std::map<std::string, std::optional<Image>> cache;
-  return cache;
-}
-
-bool CachedTexture(const char* path, Image& image) {
-  auto [entry, inserted] = TextureCache().try_emplace(path);
-  if (inserted) {
-    Image decoded;
-    if (DecodeTexture(path, decoded)) entry->second = std::move(decoded);
-  }
-  if (!entry->second) return false;
-  image = *entry->second;
-  return true;
-}
-
-// Records the last frame and, for each widget, the rectangle it covered. The frame draws the
-// widgets in a fixed order: the radar bar (boxes only), the money, the ammo (both in glyphs),
-// the crosshair and the stars (textures of their own). The money's glyphs end with its dollar
-// glyph, a minus glyph after it for a negative balance and, while a change is shown, the
-// change's digits and its sign; the ammo's glyphs follow.
-class WidgetFrame : public SnapshotRenderer {
- public:
-  explicit WidgetFrame(bool moneyChangeShown) : moneyChangeShown_(moneyChangeShown) {}
-
-  void OnPresentBegins() override {
-    SnapshotRenderer::OnPresentBegins();
-    boxes_.clear();
-    glyphs_.clear();
-  }
-  void OnDrawBox(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) override {
-    SnapshotRenderer::OnDrawBox(x, y, w, h, color);
-    Cover("RadarBar", x, y, w, h);
-  }
-  void OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w, int32_t h,
-                     uint32_t color) override {
-    SnapshotRenderer::OnDrawTexture(texture, x, y, w, h, color);
-    const std::string_view path = texture.path;
-    const size_t slash = path.find_last_of("\\/");
-    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash);
-    if (folder.ends_with("characters")) {
-      const GlyphKind kind = file.starts_with("dollar")          ? GlyphKind::kDollar
-                             : file.starts_with("+") || file.starts_with("-") ? GlyphKind::kSign
-                                                                 : GlyphKind::kDigit;
-      glyphs_.push_back({kind, x, y, w, h});
-    } else if (folder.ends_with("crosshairs")) {
-      Cover("Crosshair", x, y, w, h);
-    } else if (folder.ends_with("star")) {
-      Cover("Star", x, y, w, h);
-    }
-  }
-
-  std::vector<WidgetBox> Boxes() {
-    size_t moneyEnd = 0;  // the glyphs before it are the money's
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-      if (glyphs_[i].kind == GlyphKind::kDollar) {
-        moneyEnd = i + 1;
-        break;
-      }
-    }
-    if (moneyEnd > 0) {
-      if (moneyEnd < glyphs_.size() && glyphs_[moneyEnd].kind == GlyphKind::kSign) ++moneyEnd;
-      if (moneyChangeShown_) {
-        while (moneyEnd < glyphs_.size() && glyphs_[moneyEnd].kind == GlyphKind::kDigit) {
-          ++moneyEnd;
-        }
-        if (moneyEnd < glyphs_.size()) ++moneyEnd;  // the change's sign
-      }
-    }
-    std::vector<WidgetBox> boxes = boxes_;
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-      const Glyph& glyph = glyphs_[i];
-      Cover(boxes, i < moneyEnd ? "Money" : "Ammo", glyph.x, glyph.y, glyph.w, glyph.h);
-    }
-    return boxes;
-  }
-
- private:
-  enum class GlyphKind { kDigit, kDollar, kSign };
-  struct Glyph {
-    GlyphKind kind;
-    int32_t x, y, w, h;
-  };
-
-  void Cover(const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    Cover(boxes_, name, x, y, w, h);
-  }
-
-  static void Cover(std::vector<WidgetBox>& boxes, const char* name, int32_t x, int32_t y,
-                    int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return;
-    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, INT32_MAX));
-    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{y} + h, INT32_MAX));
-    for (WidgetBox& box : boxes) {
-      if (std::string_view(box.name) != name) continue;
-      box = {name, std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x1),
-             std::max(box.y1, y1)};
-      return;
-    }
-    boxes.push_back({name, x, y, x1, y1});
-  }
-
-  bool moneyChangeShown_;
-  std::vector<WidgetBox> boxes_;
-  std::vector<Glyph> glyphs_;
-};
-
-struct Area {
-  int32_t x0, y0, x1, y1;
-};
-
-bool Overlap(const Area& a, const Area& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-// The widgets' boxes inside the frame, overlapping ones merged until none overlap.
-std::vector<Area> DrawnAreas(const std::vector<WidgetBox>& boxes, int32_t width, int32_t height) {
-  std::vector<Area> areas;
-  for (const WidgetBox& box : boxes) {
-    const Area area{std::clamp(box.x0, 0, width), std::clamp(box.y0, 0, height),
-                    std::clamp(box.x1, 0, width), std::clamp(box.y1, 0, height)};
-    if (area.x0 < area.x1 && area.y0 < area.y1) areas.push_back(area);
-  }
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < areas.size() && !merged; ++i) {
-      for (size_t j = i + 1; j < areas.size() && !merged; ++j) {
-        if (!Overlap(areas[i], areas[j])) continue;
-        areas[i] = {std::min(areas[i].x0, areas[j].x0), std::min(areas[i].y0, areas[j].y0),
-                    std::max(areas[i].x1, areas[j].x1), std::max(areas[i].y1, areas[j].y1)};
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
-        merged = true;
-      }
-    }
-  }
-  return areas;
-}
-
-Image Cut(const Image& frame, const Area& area) {
-  Image piece = MakeImage(area.x1 - area.x0, area.y1 - area.y0);
-  const size_t rowBytes = static_cast<size_t>(piece.width) * kBytesPerPixel;
-  for (int32_t y = 0; y < piece.height; ++y) {
-    const size_t from = (static_cast<size_t>(area.y0 + y) * static_cast<size_t>(frame.width) +
-                         static_cast<size_t>(area.x0)) * 4;
-    std::copy_n(frame.rgba.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
-                piece.rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
-  }
-  return piece;
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  if (!ReadWholeFile(Utf8Of(path), bytes, ignored)) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // What a save that wrote nothing tells the player, and so its outcome.
@@ -256,27 +48,6 @@ SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
 }
 
 }  // namespace
-
-std::string RandomHex128() {
-  std::random_device random;
-  std::string hex;
-  for (int i = 0; i < 4; ++i) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
-    hex += part;
-  }
-  return hex;
-}
-
-const std::vector<EditorSetting>& EditorSettings() {
-  static const std::vector<EditorSetting> settings = ListSettings();
-  return settings;
-}
-
-const std::vector<SettingText>& EditorKeys() {
-  static const std::vector<SettingText> keys = ListKeys();
-  return keys;
-}
 
 EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
     : settingsPath_(SettingsFileIn(gameDir)), modulePath_(std::move(modulePath)) {
@@ -321,7 +92,7 @@ EditorSession::~EditorSession() {
 }
 
 void EditorSession::Reload() {
-  const std::optional<std::string> text = ReadFile(settingsPath_);
+  const std::optional<std::string> text = ReadSettingsFile(settingsPath_);
   existed_ = text.has_value();
   loaded_ = text.value_or("");
   codePage_ = GuessAnsiCodePage(loaded_);
@@ -340,7 +111,7 @@ std::string EditorSession::EditedText(const std::vector<SettingText>& values) co
 void EditorSession::WritePrivateSettings(const std::string& text) {
   if (privateWritten_ && text == lastWritten_) return;
   std::string error;
-  if (!WriteWholeFile(privateSettings_, text, error)) throw SimError(error);
+  if (!WriteWholeFile(Utf8Of(privateSettings_), BytesOf(text), error)) throw SimError(error);
   lastWritten_ = text;
   privateWritten_ = true;
 }
@@ -355,38 +126,24 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
   Preview preview;
   preview.check = Check(text);
   WidgetFrame frame(moneyChangeShown);
-  // Composited while the module is loaded: the frame's draws point into the host's textures,
-  // which go when the scenario ends. Only the areas where widgets drew are composited.
-  std::vector<std::pair<Area, Image>> areas;
+  // Cut while the module is loaded: the frame's draws point into the host's textures, which go
+  // when the scenario ends.
+  std::vector<DrawnPiece> drawn;
   PlayScenario(modulePath_, scenario, frame, CachedTexture, [&](const ScenarioStep& step) {
     if (step.presentCalls == 0) return;
     preview.width = host::State().screenWidth;
     preview.height = host::State().screenHeight;
     preview.widgets = frame.Boxes();
-    areas.clear();
-    std::optional<Image> whole;
-    for (const Area& area : DrawnAreas(preview.widgets, preview.width, preview.height)) {
-      Image pixels;
-      if (!frame.RenderArea(area.x0, area.y0, area.x1, area.y1, pixels)) {
-        if (!whole) whole = frame.Render(false);
-        pixels = Cut(*whole, area);
-      }
-      areas.emplace_back(area, std::move(pixels));
-    }
+    drawn = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
   });
-  for (const auto& [area, pixels] : areas) {
-    FramePiece piece{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, ""};
-    std::string error;
-    if (!EncodeSnapshot(pixels, piece.png, error)) throw SimError(error);
-    preview.pieces.push_back(std::move(piece));
-  }
+  preview.pieces = EncodePieces(drawn);
   return preview;
 }
 
 SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acceptErrors) {
   const std::string text = EditedText(values);
   SaveResult result{SaveOutcome::kSaved, "", Check(text), ""};
-  const std::optional<std::string> onDisk = ReadFile(settingsPath_);
+  const std::optional<std::string> onDisk = ReadSettingsFile(settingsPath_);
   if (onDisk.has_value() != existed_ || onDisk.value_or("") != loaded_) {
     result.outcome = SaveOutcome::kChangedOnDisk;
     result.message = Utf8Of(settingsPath_) +

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "sim/editor/random_token.h"
 #include "sim/play/sim_error.h"
-#include "sim/editor/editor_session.h"
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
