@@ -79,8 +79,8 @@ ApiResponse EditorApi::Route(const ApiRequest& request, std::string_view path) {
   }
   if (path == "/api/preview" && changes) return Preview(request.body);
   if (path == "/api/save" && changes) return Save(request.body);
-  return ErrorResponse(404, "no such request: " + QuotedRequestText(request.method) + " " +
-                                QuotedRequestText(path));
+  return ErrorResponse(
+      404, "no such request: " + QuotedRequestText(request.method) + " " + QuotedRequestText(path));
 }
 
 ApiResponse EditorApi::Settings(const std::string& intro) {
@@ -118,8 +118,11 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   }
   json pieces = json::array();
   for (const FramePiece& piece : preview.pieces) {
-    pieces.push_back({{"x", piece.x}, {"y", piece.y}, {"width", piece.width},
-                      {"height", piece.height}, {"png", Base64(piece.png)}});
+    pieces.push_back({{"x", piece.x},
+                      {"y", piece.y},
+                      {"width", piece.width},
+                      {"height", piece.height},
+                      {"png", Base64(piece.png)}});
   }
   json answer = CheckJson(preview.check);
   answer["pieces"] = std::move(pieces);

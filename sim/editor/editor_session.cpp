@@ -33,13 +33,15 @@ std::optional<std::string> ReadSettingsFile(const fs::path& path) {
 SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
   switch (saved.outcome) {
     case FileSaveOutcome::kReadOnly:
-      message = saved.error + ", so nothing was saved. To save here, clear its read-only mark "
-                "(in its Properties, or chmod u+w); or download the edited file.";
+      message = saved.error +
+                ", so nothing was saved. To save here, clear its read-only mark (in its "
+                "Properties, or chmod u+w); or download the edited file.";
       return SaveOutcome::kReadOnly;
     case FileSaveOutcome::kNoRights:
-      message = "nothing was saved: " + saved.error + ". This program may not write the game "
-                "folder: run it as administrator, or move the game out of Program Files; or "
-                "download the edited file and put it in place yourself.";
+      message = "nothing was saved: " + saved.error +
+                ". This program may not write the game folder: run it as administrator, or "
+                "move the game out of Program Files; or download the edited file and put it "
+                "in place yourself.";
       return SaveOutcome::kNoRights;
     default:
       message = "nothing was saved: " + saved.error + "; you can download the edited file.";
@@ -62,8 +64,7 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   privateFolder_ = std::make_unique<PrivateFolder>();
   privateRoot_ = privateFolder_->Path();
   const fs::path pluginFolder = settingsPath_.parent_path();
-  const fs::path privatePluginFolder =
-      privateRoot_ / fs::relative(pluginFolder, gameDir, error);
+  const fs::path privatePluginFolder = privateRoot_ / fs::relative(pluginFolder, gameDir, error);
   privateSettings_ = privatePluginFolder / settingsPath_.filename();
   fs::create_directories(privatePluginFolder, error);
   if (error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -46,10 +47,8 @@ Image Cut(const Image& frame, const Area& area) {
   Image piece = MakeImage(area.x1 - area.x0, area.y1 - area.y0);
   const size_t rowBytes = static_cast<size_t>(piece.width) * kBytesPerPixel;
   for (int32_t y = 0; y < piece.height; ++y) {
-    std::copy_n(frame.rgba.begin() + static_cast<std::ptrdiff_t>(
-                                         ByteOffset(frame, area.x0, area.y0 + y)),
-                rowBytes, piece.rgba.begin() + static_cast<std::ptrdiff_t>(
-                                                   ByteOffset(piece, 0, y)));
+    const uint8_t* row = frame.rgba.data() + ByteOffset(frame, area.x0, area.y0 + y);
+    std::copy_n(row, rowBytes, piece.rgba.data() + ByteOffset(piece, 0, y));
   }
   return piece;
 }

@@ -55,8 +55,8 @@ int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int
                                    value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
                              : value.get<int64_t>();
   if (number < low || number > high) {
-    throw Refused{400, what + " must be from " + std::to_string(low) + " to " +
-                           std::to_string(high)};
+    throw Refused{400,
+                  what + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
   }
   return number;
 }
@@ -65,8 +65,8 @@ int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int
 
 json ParseBody(const std::string& body) {
   if (JsonNestsDeeperThan(body, kMaxJsonDepth)) {
-    throw Refused{400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) +
-                           " levels"};
+    throw Refused{
+        400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
   }
   json root = json::parse(body, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
@@ -112,13 +112,13 @@ PreviewGame ReadPreviewGame(const json& root) {
   }
   game["money"] = before;
   game.erase("screen");
-  const json scenario = {
-      {"screen", screen},
-      {"game", game},
-      {"steps",
-       json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
-                    {{"at", 0}, {"set", {{"money", money}}}, {"mainLoop", kSettleCalls},
-                     {"present", 1}}})}};
+  const json scenario = {{"screen", screen},
+                         {"game", game},
+                         {"steps", json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
+                                                {{"at", 0},
+                                                 {"set", {{"money", money}}},
+                                                 {"mainLoop", kSettleCalls},
+                                                 {"present", 1}}})}};
   try {
     return {ParseScenario(scenario.dump()), change != 0};
   } catch (const SimError& error) {

@@ -43,8 +43,8 @@ std::optional<ApiResponse> RequestGate::RefusedHost(const ApiRequest& request) c
 
 std::optional<ApiResponse> RequestGate::RefusedApiCall(const ApiRequest& request) const {
   if (!SameText(request.token, token_)) {
-    return ErrorResponse(403, "the request lacks this run's token: use the page the editor "
-                              "opened");
+    const char* words = "the request lacks this run's token: use the page the editor opened";
+    return ErrorResponse(403, words);
   }
   if (request.method == "GET") return std::nullopt;
   if (request.method != "POST") {

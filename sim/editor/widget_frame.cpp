@@ -43,7 +43,7 @@ void WidgetFrame::OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t
   const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash);
   if (folder.ends_with("characters")) {
-    const GlyphKind kind = file.starts_with("dollar")                        ? GlyphKind::kDollar
+    const GlyphKind kind = file.starts_with("dollar")                       ? GlyphKind::kDollar
                            : file.starts_with("+") || file.starts_with("-") ? GlyphKind::kSign
                                                                             : GlyphKind::kDigit;
     glyphs_.push_back({kind, x, y, w, h});
