@@ -1,35 +1,19 @@
-// The layout editor's requests and answers, without the transport: what the page may ask, who
-// may ask it, and what it gets.
-//
-// Every request must name the server by its loopback address or name and its port in Host, so
-// that a page of another site that rebinds its own name to the loopback address gets nothing.
-// The page's own files are served to anyone that passes that; every /api/ request also needs the
-// run's token, which only the served page knows, and a request that changes anything (POST) needs
-// the page's own Origin as well.
+// The layout editor's routes, without the transport: each request through the gate
+// (sim/editor/request_gate.h) to the page's files or to the API call it names, and each call's
+// answer from the session:
+//   GET  /api/settings  the settings, the players' words for them, the loaded values, a check
+//   POST /api/reload    the same after reading the file again
+//   POST /api/preview   the frame drawn by the module from the edited values, and their check
+//   POST /api/save      the edited values written into the file (sim/editor/editor_session.h)
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "sim/editor/api_message.h"
 #include "sim/editor/editor_session.h"
-
-struct ApiRequest {
-  std::string method;  // "GET", "POST", ...
-  std::string target;  // the path and query, as sent
-  std::string host;    // the Host header, "" when absent
-  std::string origin;  // the Origin header, "" when absent
-  std::string token;   // the X-Velomark-Token header, "" when absent
-  std::string contentType;
-  std::string body;
-};
-
-struct ApiResponse {
-  unsigned status = 200;
-  std::string contentType;
-  std::string body;
-};
-
-inline constexpr const char* kTokenHeader = "X-Velomark-Token";
+#include "sim/editor/request_gate.h"
 
 class EditorApi {
  public:
@@ -39,16 +23,11 @@ class EditorApi {
   ApiResponse Handle(const ApiRequest& request);
 
  private:
+  ApiResponse Route(const ApiRequest& request, std::string_view path);
   ApiResponse Settings(const std::string& intro = "");
   ApiResponse Preview(const std::string& body);
   ApiResponse Save(const std::string& body);
 
   EditorSession& session_;
-  std::string token_;
-  std::string hosts_[2];    // "127.0.0.1:port", "localhost:port"
-  std::string origins_[2];  // the same after "http://"
+  RequestGate gate_;
 };
-
-// An answer for a request the transport itself refuses (too large, malformed): JSON with the
-// words in "error".
-ApiResponse ErrorResponse(unsigned status, const std::string& words);

@@ -13,47 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "sim/editor/frame_pieces.h"
 #include "sim/editor/settings_document.h"
 #include "sim/editor/shown_text.h"
+#include "sim/editor/widget_boxes.h"
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
 
 class PrivateFolder;  // sim/editor/private_folder.h
 
-enum class SettingKind { kSwitch, kNumber, kColour };
-
-// One control of the editor: a colour's key is its stem, its four keys are stem + A, R, G, B.
-struct EditorSetting {
-  std::string section;
-  std::string key;
-  SettingKind kind;
-};
-
-// 128 random bits as 32 hex digits: the run's token, the private folder's name.
-std::string RandomHex128();
-
-// Every setting the plug-in reads, in reading order, the game's own components last.
-const std::vector<EditorSetting>& EditorSettings();
-
-// Every key name of the file as "Section.key" that the editor may set (colours as their four
-// keys), in reading order.
-const std::vector<SettingText>& EditorKeys();
-
-// Where a widget was drawn in the last frame, in pixels: [x0, x1) × [y0, y1).
-struct WidgetBox {
-  const char* name;  // "RadarBar", "Money", "Ammo", "Crosshair", "Star"
-  int32_t x0, y0, x1, y1;
-};
-
-// A piece of the frame as a PNG: the pixels of [x, x + width) × [y, y + height).
-struct FramePiece {
-  int32_t x, y, width, height;
-  std::string png;
-};
-
-// The frame is sent as the pieces where something was drawn, which never overlap; the rest of
-// the frame is transparent. Encoding a whole 1920 × 1080 frame would take most of the time of
-// an edit.
+// A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
+// rest of it transparent; where each widget drew; and the check of the settings drawn.
 struct Preview {
   int32_t width = 0;
   int32_t height = 0;

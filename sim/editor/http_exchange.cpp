@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "sim/editor/json_answer.h"
+
 namespace {
 
 namespace asio = boost::asio;

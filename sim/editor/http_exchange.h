@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/editor/editor_api.h"
+#include "sim/editor/api_message.h"
 
 inline constexpr size_t kMaxHeaderBytes = size_t{8} * 1024;
 inline constexpr size_t kMaxBodyBytes = size_t{256} * 1024;

@@ -1,3 +1,5 @@
+// Sections: the open connections; a connection (a request read within its deadlines, answered,
+// kept alive); making room for one more; accepting; serving on the loopback address.
 #include "sim/editor/http_server.h"
 
 #include <boost/asio/ip/tcp.hpp>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
-#include "sim/editor/editor_session.h"
+#include "sim/editor/random_token.h"
 #include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 

@@ -122,11 +122,7 @@ class Ledger {
       text += fields + name + "\r\n";
     }
     std::string saveError;
-    if (!WriteFileAtomically(Utf8Of(Path()),
-                             {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                             saveError)) {
-      throw SimError(saveError);
-    }
+    if (!WriteFileAtomically(Utf8Of(Path()), BytesOf(text), saveError)) throw SimError(saveError);
   }
 
  private:

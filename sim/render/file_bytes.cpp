@@ -26,6 +26,19 @@ fs::path TemporaryPathBeside(const std::string& path) {
   return PathFromUtf8(path + suffix);
 }
 
+// Creates or truncates the file and writes the bytes into it; kOpen or kWrite names the step
+// that failed (errno then says why).
+enum class WriteStep { kDone, kOpen, kWrite };
+WriteStep WriteInto(const fs::path& file_path, std::span<const uint8_t> bytes) {
+  std::ofstream file(file_path, std::ios::binary | std::ios::trunc);
+  if (!file) return WriteStep::kOpen;
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  // Buffered data reaches the disk only on close, so a full disk shows up there.
+  file.close();
+  return file ? WriteStep::kDone : WriteStep::kWrite;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -53,26 +66,33 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+  switch (WriteInto(PathFromUtf8(path), bytes)) {
+    case WriteStep::kDone: return true;
+    case WriteStep::kOpen:
+      error = "cannot write " + Quoted(path) + ": " + std::strerror(errno);
+      return false;
+    case WriteStep::kWrite:
+      error = "cannot write " + Quoted(path) + ": writing failed (is the disk full?)";
+      return false;
+  }
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string& error) {
   const fs::path temporary = TemporaryPathBeside(path);
   std::error_code fs_error;
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
+  switch (WriteInto(temporary, bytes)) {
+    case WriteStep::kDone: break;
+    case WriteStep::kOpen:
       error = "cannot save " + Quoted(path) + ": cannot create the temporary file " +
               Quoted(Utf8Of(temporary)) + ": " + std::strerror(errno);
       return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    // Buffered data reaches the disk only on close, so a full disk shows up there.
-    file.close();
-    if (!file) {
+    case WriteStep::kWrite:
       fs::remove(temporary, fs_error);
       error = "cannot save " + Quoted(path) + ": writing failed (is the disk full?)";
       return false;
-    }
   }
   fs::rename(temporary, PathFromUtf8(path), fs_error);
   if (fs_error) {

@@ -1,0 +1,24 @@
+// A request to the layout editor and its answer, as the transport hands the one over and sends
+// the other back (sim/editor/http_exchange.h): the few parts of HTTP the editor looks at.
+#pragma once
+
+#include <string>
+
+struct ApiRequest {
+  std::string method;  // "GET", "POST", ...
+  std::string target;  // the path and query, as sent
+  std::string host;    // the Host header, "" when absent
+  std::string origin;  // the Origin header, "" when absent
+  std::string token;   // the kTokenHeader header, "" when absent
+  std::string contentType;
+  std::string body;
+};
+
+struct ApiResponse {
+  unsigned status = 200;
+  std::string contentType;
+  std::string body;
+};
+
+// The header that carries the run's token (sim/editor/request_gate.h).
+inline constexpr const char* kTokenHeader = "X-Velomark-Token";

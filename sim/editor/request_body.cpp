@@ -1,0 +1,133 @@
+#include "sim/editor/request_body.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "sim/editor/editor_settings.h"
+#include "sim/editor/json_depth.h"
+#include "sim/editor/request_text.h"
+#include "sim/play/screen_size.h"
+#include "sim/play/sim_error.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr size_t kMaxValueLength = 1024;
+// The page's bodies nest two deep ({"game": {...}}); a little room over that.
+constexpr size_t kMaxJsonDepth = 4;
+constexpr int64_t kMaxMoneyChange = 1'000'000'000;
+// Enough main-loop calls for the balance to reach any money from any other: each call moves it
+// by 1/150 of the distance and one unit more.
+constexpr int kSettleCalls = 4000;
+
+// The editor's key of the name "Section.key", or null.
+const SettingText* KnownKey(const std::string& name) {
+  const size_t dot = name.find('.');
+  const SettingText* known = nullptr;
+  for (const SettingText& key : EditorKeys()) {
+    if (dot != std::string::npos && name.compare(0, dot, key.section) == 0 &&
+        name.compare(dot + 1, std::string::npos, key.key) == 0 && dot == key.section.size()) {
+      known = &key;
+    }
+  }
+  return known;
+}
+
+void CheckValueText(const std::string& name, const std::string& text) {
+  if (text.size() > kMaxValueLength) {
+    throw Refused{400, name + ": the value is longer than " + std::to_string(kMaxValueLength) +
+                           " characters"};
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      throw Refused{400, name + ": a value must be one line without control characters"};
+    }
+  }
+}
+
+int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int64_t high) {
+  if (!value.is_number_integer()) throw Refused{400, what + " must be a whole number"};
+  const int64_t number = value.is_number_unsigned()
+                             ? static_cast<int64_t>(std::min<uint64_t>(
+                                   value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
+                             : value.get<int64_t>();
+  if (number < low || number > high) {
+    throw Refused{400,
+                  what + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
+  }
+  return number;
+}
+
+}  // namespace
+
+json ParseBody(const std::string& body) {
+  if (JsonNestsDeeperThan(body, kMaxJsonDepth)) {
+    throw Refused{
+        400, "the request body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  }
+  json root = json::parse(body, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    throw Refused{400, "the request body must be a JSON object"};
+  }
+  return root;
+}
+
+std::vector<SettingText> ReadValues(const json& root) {
+  std::vector<SettingText> values;
+  if (!root.contains("values")) return values;
+  const json& given = root["values"];
+  if (!given.is_object()) throw Refused{400, "\"values\" must be an object of strings"};
+  for (const auto& [name, value] : given.items()) {
+    const SettingText* known = KnownKey(name);
+    if (known == nullptr) throw Refused{400, "unknown setting " + QuotedRequestText(name)};
+    if (!value.is_string()) throw Refused{400, name + ": the value must be a string"};
+    const std::string& text = value.get_ref<const std::string&>();
+    CheckValueText(name, text);
+    values.push_back({known->section, known->key, text});
+  }
+  return values;
+}
+
+PreviewGame ReadPreviewGame(const json& root) {
+  json game = root.value("game", json::object());
+  if (!game.is_object()) throw Refused{400, "\"game\" must be an object"};
+  const json screen = root.value("screen", json::array({640, 448}));
+  if (!screen.is_array() || screen.size() != 2) {
+    throw Refused{400, "\"screen\" must be [width, height]"};
+  }
+  WholeNumber(screen[0], "the screen width", 1, kMaxScreenSide);
+  WholeNumber(screen[1], "the screen height", 1, kMaxScreenSide);
+  const int64_t change = WholeNumber(root.value("moneyChange", json(0)), "moneyChange",
+                                     -kMaxMoneyChange, kMaxMoneyChange);
+  const int64_t money = WholeNumber(game.value("money", json(0)), "the money",
+                                    std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max());
+  const int64_t before = money - change;
+  if (before < std::numeric_limits<int32_t>::min() ||
+      before > std::numeric_limits<int32_t>::max()) {
+    throw Refused{400, "the money before the change is out of range"};
+  }
+  game["money"] = before;
+  game.erase("screen");
+  const json scenario = {{"screen", screen},
+                         {"game", game},
+                         {"steps", json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
+                                                {{"at", 0},
+                                                 {"set", {{"money", money}}},
+                                                 {"mainLoop", kSettleCalls},
+                                                 {"present", 1}}})}};
+  try {
+    return {ParseScenario(scenario.dump()), change != 0};
+  } catch (const SimError& error) {
+    throw Refused{400, std::string("the game state: ") + error.what()};
+  }
+}
+
+bool ReadAcceptErrors(const json& root) {
+  const json accept = root.value("acceptErrors", json(false));
+  if (!accept.is_boolean()) throw Refused{400, "\"acceptErrors\" must be true or false"};
+  return accept.get<bool>();
+}

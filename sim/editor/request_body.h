@@ -1,0 +1,38 @@
+// The page's JSON request bodies read into what the session takes, every part checked: a body
+// nesting too deep, an unknown key, a value that is not one line, a number out of range or a
+// game state the scenario reader refuses is refused with the words for the player.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "sim/editor/settings_document.h"
+#include "sim/play/scenario.h"
+
+// A request the editor refuses: thrown by the readers below, answered with the status.
+struct Refused {
+  unsigned status;
+  std::string words;
+};
+
+// The body as a JSON object.
+nlohmann::json ParseBody(const std::string& body);
+
+// "values": {"Section.key": "value"}, each a key the editor may set (sim/editor/editor_settings.h)
+// with a value of one line; none when absent.
+std::vector<SettingText> ReadValues(const nlohmann::json& root);
+
+// The preview's game: the state of "game" at the size of "screen", the money first at
+// money - moneyChange and then at money, so that the change indicator shows; the balance is
+// given the calls it needs to reach the money, and then one frame is drawn.
+struct PreviewGame {
+  Scenario scenario;
+  bool moneyChangeShown = false;  // the frame shows a money change
+};
+PreviewGame ReadPreviewGame(const nlohmann::json& root);
+
+// "acceptErrors": save even when the plug-in would not start with the settings; false when
+// absent.
+bool ReadAcceptErrors(const nlohmann::json& root);

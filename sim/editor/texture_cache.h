@@ -1,0 +1,10 @@
+// The textures of an editor's run, decoded once: every preview loads the module, and with it
+// all its textures, afresh, and decoding them each time would cost most of an edit.
+#pragma once
+
+#include "sim/render/image.h"
+
+// The host's texture decoder (host::TextureDecoder) over the cache: the first request for a
+// path decodes it (sim/play/png_files.h), later ones copy what that gave. A texture that cannot
+// be decoded is reported once and stays missing for the run.
+bool CachedTexture(const char* path, Image& image);

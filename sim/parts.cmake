@@ -1,0 +1,38 @@
+# The sources of the simulator's play/ and editor/ layers, without the command line and the HTTP
+# server, and the module's readers they use: one list for velomark_sim_parts (sim/CMakeLists.txt)
+# and the editor's request fuzzer (fuzz/CMakeLists.txt), which builds them sanitized.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH velomark_source_root)
+set(VELOMARK_SIM_PARTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/png_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/preview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/preview_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/preview_states.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/run_outputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/scenario.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/scenario_runner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/settings_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/snapshot_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/widget_draws.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/base64.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/private_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/random_token.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/request_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/request_gate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/request_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/settings_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/shown_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/web_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/widget_boxes.cpp
+  ${velomark_source_root}/core/number_conversion.cpp
+  ${velomark_source_root}/platform/profile_format.cpp
+  ${velomark_source_root}/platform/profile_reader.cpp
+)
