@@ -14,8 +14,9 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
-#  include <shlobj.h>
 #  include <windows.h>
+// After windows.h, whose types it uses.
+#  include <shlobj.h>
 #endif
 
 namespace {
