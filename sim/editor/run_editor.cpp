@@ -9,8 +9,10 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
-#  include <shellapi.h>
 #  include <windows.h>
+
+// Uses windows.h's types: after it, in a block of its own so that sorting keeps it there.
+#  include <shellapi.h>
 #else
 #  include <spawn.h>
 #  include <csignal>

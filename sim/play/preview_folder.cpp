@@ -14,8 +14,10 @@
 #  ifndef WIN32_LEAN_AND_MEAN
 #    define WIN32_LEAN_AND_MEAN
 #  endif
-#  include <shlobj.h>
 #  include <windows.h>
+
+// Uses windows.h's types: after it, in a block of its own so that sorting keeps it there.
+#  include <shlobj.h>
 #endif
 
 namespace {
