@@ -19,7 +19,7 @@ enable_language(RC)
 velomark_version_resource(velomark Velomark.sf DLL "Velomark HUD plug-in")
 
 # The plug-in links only against this import library, made by GNU dlltool from the .def file of
-# the host's names (platform/abi/, scripts/host_import_names.py): each name GCC gives a host
+# the host's names (platform/abi/, scripts/tools/host_import_names.py): each name GCC gives a host
 # member is imported under the name a host built with Microsoft's compiler exports. (LLVM's
 # dlltool turns those entries into weak aliases that GNU ld leaves unresolved.)
 find_program(VELOMARK_DLLTOOL ${MINGW_TRIPLE}-dlltool REQUIRED)
@@ -42,7 +42,7 @@ target_link_libraries(velomark PRIVATE ${velomark_host_imports})
 
 include(${CMAKE_CURRENT_LIST_DIR}/platform_abi_host.cmake)
 
-# The negative control of scripts/check_dll.sh: the same objects bound by GCC's names, as a
+# The negative control of scripts/tools/check_dll.sh: the same objects bound by GCC's names, as a
 # plug-in built without the .def would be; no host built the platform's way exports them.
 set(velomark_gcc_def ${CMAKE_BINARY_DIR}/SAMPFUNCS-gcc-names.def)
 add_custom_command(

@@ -26,13 +26,13 @@
 
 // The module is built by GCC (MinGW), the host framework by Microsoft's compiler, so the two
 // meet only where both C++ ABIs agree. The rules that keep it so, checked where they can be:
-// - The host's members are imported by the names platform/abi/*.def pair with GCC's, derived
-//   from these declarations by scripts/host_import_names.py, which fails on any difference with
+// - The host's members are imported by the names platform/abi/*.def pair with GCC's, derived from
+//   these declarations by scripts/tools/host_import_names.py, which fails on any difference with
 //   the kept files, on an overloaded member and on a name only one compiler gives. A name is only
 //   as right as the declaration's type spelling: Microsoft's decoration writes uint32_t (unsigned
 //   int) as I but DWORD (unsigned long) as K, a struct as U and a class as V, where GCC sees the
-//   same type. A changed declaration changes the names: rerun the script with --write and
-//   review the .def change.
+//   same type. A changed declaration changes the names: rerun the script with --write and review
+//   the .def change.
 // - Every member takes and returns only scalars and pointers (VelomarkPortableMember): a class
 //   returned by value travels through a hidden pointer in one ABI and in registers in the other,
 //   and long double is 8 bytes for Microsoft, 12 or 16 for GCC.

@@ -20,7 +20,7 @@ build=${1:-build/bench}
 shift || true
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON \
   -- velomark_host_bench velomark_floor_test velomark_editor_bench velomark-sim
 

@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install_deps.sh --player
 
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 build_player

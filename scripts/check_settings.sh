@@ -9,7 +9,7 @@ set -euo pipefail
 game_dir=$(realpath "${1:-$(dirname "$0")/../assets}")
 cd "$(dirname "$0")/.."
 
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 sim=$player_build/sim/velomark-sim
 if [ ! -x "$sim" ]; then
   echo "check_settings.sh: velomark-sim is not built yet;" \

@@ -13,7 +13,7 @@ targets=(number_conversion settings_file game editor_request)
 executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELOMARK_BUILD_FUZZ=ON -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
   -- "${executables[@]}"

@@ -5,8 +5,8 @@
 #   scripts/install_deps.sh [--player]
 set -euo pipefail
 
-# What a player's build of the module and velomark-sim needs: scripts/test_fresh_root.sh shows on
-# a fresh Debian 12 root that the demo and the settings check need nothing more.
+# What a player's build of the module and velomark-sim needs: scripts/stages/test_fresh_root.sh
+# shows on a fresh Debian 12 root that the demo and the settings check need nothing more.
 player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev)
 
 packages=(
@@ -24,9 +24,9 @@ packages=(
   # the emulated guest that runs the 32-bit plug-in under wine32 (scripts/win32_guest/)
   qemu-system-x86 mmdebstrap e2fsprogs
   # the player's commands in a fresh Debian 12 root, from a clone of the committed tree
-  # (scripts/test_fresh_root.sh; mmdebstrap above makes the root)
+  # (scripts/stages/test_fresh_root.sh; mmdebstrap above makes the root)
   git
-  # the layout and lint stages (scripts/check_format.sh, scripts/tidy.sh)
+  # the layout and lint stages (scripts/stages/check_format.sh, scripts/stages/tidy.sh)
   clang-format-14 clang-tidy-14
   # the editor's save test watches its file calls (fsync before the rename, the folder after)
   strace

@@ -9,49 +9,49 @@ stage "installing what the build needs"
 scripts/install_deps.sh
 
 stage "the C++ files laid out as .clang-format says"
-scripts/check_format.sh
+scripts/stages/check_format.sh
 
 stage "native build and tests, optimised (Release)"
 build=build/test
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release
-scripts/run_ctest.sh "$build"
+scripts/stages/run_ctest.sh "$build"
 
 stage "clang-tidy over the module and the simulator"
-scripts/tidy.sh "$build"
+scripts/stages/tidy.sh "$build"
 
 stage "the demo and the settings check under valgrind's memcheck"
-scripts/memcheck.sh "$build"
+scripts/stages/memcheck.sh "$build"
 
 stage "the simulator under Windows (x86_64, wine64) against the native one"
-scripts/test_windows_sim.sh "$build"
+scripts/stages/test_windows_sim.sh "$build"
 
 stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
-scripts/test_png_corpus.sh "$build"
+scripts/stages/test_png_corpus.sh "$build"
 
 stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
-scripts/test_windows_tools.sh "$build"
+scripts/stages/test_windows_tools.sh "$build"
 
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/test_sanitizers.sh
+scripts/stages/test_sanitizers.sh
 
 stage "the module built by g++ and by clang: the same queries of the host, in the same order"
-scripts/test_query_order.sh "$build" build/sanitizers
+scripts/stages/test_query_order.sh "$build" build/sanitizers
 
 stage "the settings reader against Windows' own"
-scripts/test_profile_reader.sh
+scripts/stages/test_profile_reader.sh
 
 stage "the 32-bit Windows product DLL"
 scripts/build_windows.sh
 
 stage "two builds of one commit, in two clones, pack the same zips"
-scripts/test_reproducible.sh --first-built
+scripts/stages/test_reproducible.sh --first-built
 
 stage "the shipped 32-bit DLL under wine32, in an emulated guest"
-scripts/test_win32.sh "$build"
+scripts/stages/test_win32.sh "$build"
 
 stage "the module in 32 bits, under qemu-i386"
-scripts/test_32bit.sh
+scripts/stages/test_32bit.sh
 
 stage "benchmarks against their floors (figures only; the floors' host calls are tested)"
 scripts/bench.sh
@@ -60,6 +60,6 @@ stage "fuzzers, a minute each, under the sanitizers"
 scripts/fuzz.sh 60
 
 stage "the player's commands on a fresh Debian 12 root, and without a package of theirs"
-scripts/test_fresh_root.sh
+scripts/stages/test_fresh_root.sh
 
 stage "all passed"

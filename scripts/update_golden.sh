@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/test}
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 build_native "$build" velomark-sim
 
 snapshots=$(mktemp -d)

@@ -1,5 +1,5 @@
-// Not part of the module: compiled only by scripts/host_import_names.py, once per compiler and
-// architecture. It calls every member of the host framework and reads both exported pointers
+// Not part of the module: compiled only by scripts/tools/host_import_names.py, once per compiler
+// and architecture. It calls every member of the host framework and reads both exported pointers
 // through the module's own declarations, so the object's undefined __imp_ symbols are exactly
 // the names under which each compiler imports them.
 #include "platform/host_framework.h"

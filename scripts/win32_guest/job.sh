@@ -25,8 +25,8 @@
 #   $out    /share/out, for the outputs.
 # A part that cannot do its work exits non-zero; the comparisons are made on the host.
 #
-# To add runs: add a part (see velomark_cases.sh, the one scripts/test_win32.sh uses), put its
-# programs into bin/ and its inputs into the folder from the host script, and check its outputs
+# To add runs: add a part (see velomark_cases.sh, the one scripts/stages/test_win32.sh uses), put
+# its programs into bin/ and its inputs into the folder from the host script, and check its outputs
 # there. All parts run in the same boot and the same wine session.
 . /share/guest_wine.sh
 out=/share/out

@@ -1,4 +1,4 @@
-# Guest part (see job.sh) of scripts/test_win32.sh: the players' tools, unzipped from
+# Guest part (see job.sh) of scripts/stages/test_win32.sh: the players' tools, unzipped from
 # VelomarkTools.zip into bin/tools/, on game folders as a player has them. Its inputs, in the
 # shared folder:
 #   players/NAME/game/   a game folder with Velomark.zip unzipped into it

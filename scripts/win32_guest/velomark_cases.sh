@@ -1,6 +1,6 @@
-# Guest part (see job.sh) of scripts/test_win32.sh: plays the simulator's cases with the i686
+# Guest part (see job.sh) of scripts/stages/test_win32.sh: plays the simulator's cases with the i686
 # velomark-sim.exe and checks their settings, under wine32. Its inputs, in the shared folder:
-#   cases/CASE/           game/ and scenario.json, as scripts/windows_cases.sh makes them
+#   cases/CASE/           game/ and scenario.json, as scripts/lib/windows_cases.sh makes them
 #   velomark/plays.txt    one play a line: LABEL MODULE CASE; the case's scenario played with
 #                         bin/MODULE as the plug-in, the trace (queries included) written to
 #                         cases/CASE/LABEL.trace

@@ -10,7 +10,8 @@
 #    define WIN32_LEAN_AND_MEAN
 #  endif
 #  include <windows.h>
-// After windows.h, whose types it uses.
+
+// Uses windows.h's types: after it, in a block of its own so that sorting keeps it there.
 #  include <shellapi.h>
 #else
 #  include <spawn.h>
@@ -21,7 +22,6 @@ extern char** environ;
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
 #include "sim/editor/http_server.h"
-#include "sim/editor/random_token.h"
 #include "sim/utf8_path.h"
 
 namespace {

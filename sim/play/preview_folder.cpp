@@ -15,7 +15,8 @@
 #    define WIN32_LEAN_AND_MEAN
 #  endif
 #  include <windows.h>
-// After windows.h, whose types it uses.
+
+// Uses windows.h's types: after it, in a block of its own so that sorting keeps it there.
 #  include <shlobj.h>
 #endif
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The pairing of scripts/host_import_names.py on its own: names of one member pair up, and an
+"""The pairing of scripts/tools/host_import_names.py on its own: names of one member pair up, and an
 overloaded or a one-sided name is refused, whatever the probe's compilers made of the sources."""
 
 import importlib.util
@@ -7,7 +7,7 @@ import sys
 import unittest
 from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "host_import_names.py"
+SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "tools" / "host_import_names.py"
 spec = importlib.util.spec_from_file_location("host_import_names", SCRIPT)
 names = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(names)

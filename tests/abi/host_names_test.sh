@@ -4,7 +4,7 @@
 # module to a host built with Microsoft's compiler wrongly, is refused with its reason.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-names=$repo/scripts/host_import_names.py
+names=$repo/scripts/tools/host_import_names.py
 work=$(mktemp -d "${TMPDIR:-/tmp}/velomark-names-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes a corpus of awkward PNG files into a folder, for scripts/test_png_corpus.sh.
+"""Writes a corpus of awkward PNG files into a folder, for scripts/stages/test_png_corpus.sh.
 
 Files named ok-*.png are sound PNGs of every colour type and bit depth, interlaced or not, from
 1 x 1 to the readers' limit of 8192 pixels a side, with filters, transparency and ancillary

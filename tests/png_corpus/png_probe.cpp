@@ -1,6 +1,6 @@
 // Reads a PNG file with the build's PNG reader and writes what it read with the build's PNG
 // writer, so that the libpng and stb builds can be held to the same pixels
-// (scripts/test_png_corpus.sh).
+// (scripts/stages/test_png_corpus.sh).
 //
 //   velomark_png_probe IN.png OUT.png
 // prints "IN.png: WIDTHxHEIGHT" and exits 0; on a file it cannot read or write, one line on

@@ -47,7 +47,7 @@ std::string OptionValue(const std::vector<std::string>& arguments, const std::st
 
 // With VELOMARK_SIM_CASES naming a folder, each scenario that the tool played to the end with
 // the built module is kept there as a case of its own: the scenario and the game folder as they
-// stood, for scripts/test_windows_sim.sh to play again natively and under Windows.
+// stood, for scripts/stages/test_windows_sim.sh to play again natively and under Windows.
 void KeepCase(const fs::path& scratch, const std::vector<std::string>& arguments) {
   const char* cases = std::getenv("VELOMARK_SIM_CASES");
   if (cases == nullptr || *cases == '\0') return;

@@ -7,25 +7,25 @@
 # Windows the plug-in is bound by the platform's own names to the host framework built in
 # Microsoft's C++ ABI (sim/SAMPFUNCS.dll of the build), as it would be in the game. The plug-in
 # and the programs are the stripped files the build's Velomark.zip and VelomarkTools.zip hold
-# (scripts/pack_plugin.sh, scripts/pack_tools.sh), as the players get them; their version
-# resources must name the version and the commit, and velomark-sim --version must say them,
-# natively and under wine64 (scripts/check_version.sh).
+# (scripts/tools/pack_plugin.sh, scripts/tools/pack_tools.sh), as the players get them; their
+# version resources must name the version and the commit, and velomark-sim --version must say them,
+# natively and under wine64 (scripts/lib/check_version.sh).
 #
-# The cases (scripts/windows_cases.sh) are the scenarios the native simulator tests play and a
+# The cases (scripts/lib/windows_cases.sh) are the scenarios the native simulator tests play and a
 # few of their own, a broken settings file among them. The native trace is brought to the form
 # the Windows host can see (windows_cases.sh says how) before the traces are compared byte for
 # byte. The settings check of every case must give the native check's problems under Windows'
 # own profile reader, its layout warnings drawn by the Windows plug-in.
 #
-# Usage: scripts/test_windows_sim.sh [NATIVE_BUILD]
+# Usage: scripts/stages/test_windows_sim.sh [NATIVE_BUILD]
 #   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
 #                 default build/test, the one scripts/test.sh builds.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine_env.sh
-. scripts/build_dirs.sh
-. scripts/windows_cases.sh
-. scripts/check_version.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/wine_env.sh
+. scripts/lib/build_dirs.sh
+. scripts/lib/windows_cases.sh
+. scripts/lib/check_version.sh
 
 native=$(realpath -m "${1:-build/test}")
 windows=$windows_x86_64
@@ -36,8 +36,8 @@ require_wine64_build test_windows_sim.sh
 build_native "$native" velomark velomark-sim velomark_sim_tests
 build_windows_x86_64 velomark velomark-sim velomark_gcc_names
 
-scripts/pack_plugin.sh "$windows"
-scripts/pack_tools.sh "$windows"
+scripts/tools/pack_plugin.sh "$windows"
+scripts/tools/pack_tools.sh "$windows"
 
 rm -rf "$work"
 mkdir -p "$work/shipped"
@@ -82,7 +82,7 @@ for case in "$work"/cases/*/; do
       # The snapshots: the same pixels, whatever the PNG writers made of them.
       if [ -d native-out ] || [ -d windows-out ]; then
         snapshots=$((snapshots + 1))
-        if ! "$repo/scripts/same_pixels.py" native-out windows-out "$name native" \
+        if ! "$repo/scripts/tools/same_pixels.py" native-out windows-out "$name native" \
           "$name Windows"; then
           failures=$((failures + 1))
         fi

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Plays the demo, and checks the bundled settings and a broken settings file, under valgrind's
 # memcheck: any memory error or leak fails the run.
-# Usage: scripts/memcheck.sh BUILD   (a native build folder with velomark-sim built)
+# Usage: scripts/stages/memcheck.sh BUILD   (a native build folder with velomark-sim built)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=$1
 sim="$build/sim/velomark-sim"
 

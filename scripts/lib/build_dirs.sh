@@ -1,7 +1,7 @@
 # Sourced by every script that builds: the one way the project configures and builds a folder,
 # only the targets a script needs, two jobs at a time. Run from the source tree's root.
 #
-#   . scripts/build_dirs.sh
+#   . scripts/lib/build_dirs.sh
 #   configure_and_build DIR [CMAKE_OPTION...] [-- TARGET...]   all targets without "--"
 #   test_build DIR [CMAKE_OPTION...] [-- TARGET...]            the same, warnings as errors
 #   build_native DIR TARGET...       configured as scripts/test.sh does if it is not yet

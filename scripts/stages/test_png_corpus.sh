@@ -5,11 +5,12 @@
 # build. Fails unless every sound file reads, and writes, as the very same pixels in all three,
 # and every broken file is refused by all three with exit status 2 and one line naming it.
 #
-# Usage: scripts/test_png_corpus.sh [NATIVE_BUILD]   (default build/test, configured if need be)
+# Usage: scripts/stages/test_png_corpus.sh [NATIVE_BUILD]
+#   (default build/test, configured if need be)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine_env.sh
-. scripts/build_dirs.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/wine_env.sh
+. scripts/lib/build_dirs.sh
 
 native=$(realpath -m "${1:-build/test}")
 repo=$PWD
@@ -65,7 +66,7 @@ for file in "${files[@]}"; do
 done
 cd "$work"
 for reader in "${readers[@]:1}"; do
-  if ! "$repo/scripts/same_pixels.py" libpng "$reader"; then
+  if ! "$repo/scripts/tools/same_pixels.py" libpng "$reader"; then
     fail "the images read by libpng and by $reader differ (above)"
   fi
 done

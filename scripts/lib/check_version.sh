@@ -4,9 +4,10 @@
 # check prints what is wrong on standard error and returns 1 if anything is. Run from the source
 # tree's root.
 #
-#   . scripts/check_version.sh
-#   check_version_resource FILE NAME   FILE's version resource, read back by scripts/pe_file.py:
-#                                      the product, the file's NAME, the version and the commit
+#   . scripts/lib/check_version.sh
+#   check_version_resource FILE NAME   FILE's version resource, read back by
+#                                      scripts/tools/pe_file.py: the product, the file's NAME, the
+#                                      version and the commit
 #   check_version_line TEXT NAME WHAT  TEXT (velomark-sim --version, a read-me's first line) is
 #                                      "NAME VERSION (commit HEAD's first 12 digits)", with
 #                                      ", modified" before ")" for a tree that differs from HEAD;
@@ -17,7 +18,7 @@ expected_commit=$(git rev-parse HEAD 2>/dev/null || echo unknown)
 
 check_version_resource() {
   local resource failures=0 line
-  if ! resource=$(scripts/pe_file.py version "$1"); then
+  if ! resource=$(scripts/tools/pe_file.py version "$1"); then
     return 1
   fi
   for line in "FILEVERSION=$expected_version.0" "PRODUCTVERSION=$expected_version.0" \

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Packs what a player installs from a Windows build: BUILD/Velomark.zip, to be unzipped into the
 # game's folder. It holds the plug-in beside the host framework's other plug-ins,
-# SAMPFUNCS/Velomark.sf, stripped (scripts/release_files.sh), and its own folder with the
+# SAMPFUNCS/Velomark.sf, stripped (scripts/lib/release_files.sh), and its own folder with the
 # settings file, the textures and the player's read-me (assets/player/, with Windows' line ends
 # and the version on its first line). The zip is the same bytes for every build of one commit
-# (scripts/pack_zip.py). Fails unless it holds exactly these, as packed.
+# (scripts/tools/pack_zip.py). Fails unless it holds exactly these, as packed.
 #
-# Usage: scripts/pack_plugin.sh BUILD   (a Windows build folder with Velomark.sf built)
+# Usage: scripts/tools/pack_plugin.sh BUILD   (a Windows build folder with Velomark.sf built)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/release_files.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/release_files.sh
 
 build=$1
 package=$build/package
@@ -23,7 +23,7 @@ cp -R assets/SAMPFUNCS/Velomark "$package/SAMPFUNCS/"
 readme=$package/SAMPFUNCS/Velomark/Read\ me.txt
 to_crlf "assets/player/Read me.txt" "$readme" "$(release_value "$build" PRODUCT_VERSION)"
 SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
-  scripts/pack_zip.py "$zip_file" "$package"
+  scripts/tools/pack_zip.py "$zip_file" "$package"
 
 expected=$(
   printf '%s\n' SAMPFUNCS/Velomark.sf SAMPFUNCS/Velomark/Velomark.ini \

@@ -3,7 +3,7 @@
 # (test_windows_tools.sh, test_win32.sh) and compare with the native run: the cases, their native
 # runs and the comparisons, so that every Windows run is held to the same things.
 #
-#   . scripts/windows_cases.sh
+#   . scripts/lib/windows_cases.sh
 #   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
 #   check_natively CASE NATIVE_BUILD
@@ -180,7 +180,7 @@ compare_windows_preview() {
     echo "the native preview failed: $(cat "$4/native.preview")" >&2
     return 1
   fi
-  scripts/same_pixels.py "$4/Velomark preview" "$1" "native preview" "$5"
+  scripts/tools/same_pixels.py "$4/Velomark preview" "$1" "native preview" "$5"
 }
 
 # check_windows_specials RADAR_TRACE BROKEN_CHECK: what the comparisons alone would not notice

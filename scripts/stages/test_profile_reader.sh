@@ -5,13 +5,13 @@
 # from each other or from the answers recorded in expected.txt. Without wine64 or MinGW-w64 only
 # the stand-in is checked, against expected.txt.
 #
-# Usage: scripts/test_profile_reader.sh [--update] [NATIVE_BUILD]
+# Usage: scripts/stages/test_profile_reader.sh [--update] [NATIVE_BUILD]
 #   --update      first records Windows' answers in expected.txt (after adding files or queries).
 #   NATIVE_BUILD  the native build folder, default build/test (configured if need be).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine_env.sh
-. scripts/build_dirs.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/wine_env.sh
+. scripts/lib/build_dirs.sh
 
 update=false
 if [ "${1-}" = --update ]; then

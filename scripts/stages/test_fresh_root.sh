@@ -10,13 +10,13 @@
 # Before that, the same demo with one package dropped from the player's list must fail, at
 # configure: so a package the list lacks cannot go unseen.
 #
-#   scripts/test_fresh_root.sh                   the stage: the failing run, then the full one
-#   scripts/test_fresh_root.sh --without PKG     only a run whose player list lacks PKG; it
-#                                                passes when the demo fails and writes nothing
+#   scripts/stages/test_fresh_root.sh                the stage: the failing run, then the full one
+#   scripts/stages/test_fresh_root.sh --without PKG  only a run whose player list lacks PKG; it
+#                                                    passes when the demo fails and writes nothing
 # Needs root (chroot and mounts), through sudo if it is not. Sections: the root's life, a run,
 # the stage.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 repo=$PWD
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then

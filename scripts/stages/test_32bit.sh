@@ -3,10 +3,10 @@
 # (g++ -m32 -msse2 -mfpmath=sse) and runs them under qemu-i386, since this machine cannot run
 # 32-bit code itself. Fails on the first failure.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 build=build/linux-i686
 # No simulator: its renderer needs a 32-bit libpng, and the module's tests do without it.
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 build_linux_i686 "$build" -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
-scripts/run_ctest.sh "$build" --no-tests=error
+scripts/stages/run_ctest.sh "$build" --no-tests=error

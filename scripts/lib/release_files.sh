@@ -2,7 +2,7 @@
 # pack_tools.sh, build_windows.sh): the build's version stamp and the stripping of the shipped
 # files. Run from the source tree's root.
 #
-#   . scripts/release_files.sh
+#   . scripts/lib/release_files.sh
 #   release_value BUILD KEY          VERSION, COMMIT, PRODUCT_VERSION or SOURCE_DATE_EPOCH, as
 #                                    the build stamped them (cmake/version.cmake)
 #   strip_shipped BUILD FILE OUT     OUT: FILE without its symbols and debugging sections,
@@ -25,24 +25,24 @@ release_value() {
 # debugging sections (the platform-ABI host, linked by lld-link) is shipped as built. The checks
 # of check_dll.sh need the symbols, so they read the unstripped file; this proves that the
 # stripped one has the same machine, image base, entry point, imports and exports (by
-# scripts/pe_file.py) and the same version resource.
+# scripts/tools/pe_file.py) and the same version resource.
 strip_shipped() {
   local build=$1 file=$2 out=$3 strip epoch view
   strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
   epoch=$(release_value "$build" SOURCE_DATE_EPOCH) || return 1
-  if [ "$(scripts/pe_file.py symbols "$file")" = 0 ]; then
+  if [ "$(scripts/tools/pe_file.py symbols "$file")" = 0 ]; then
     cp "$file" "$out"
   elif ! SOURCE_DATE_EPOCH=$epoch "$strip" --strip-all -o "$out" "$file"; then
     echo "release_files.sh: $strip could not strip $file" >&2
     return 1
   fi
-  if [ "$(scripts/pe_file.py symbols "$out")" != 0 ]; then
+  if [ "$(scripts/tools/pe_file.py symbols "$out")" != 0 ]; then
     echo "release_files.sh: $out still has symbols or debugging sections" >&2
     return 1
   fi
   for view in bindings version; do
-    if ! diff <(scripts/pe_file.py "$view" "$file") <(scripts/pe_file.py "$view" "$out") >&2
-    then
+    if ! diff <(scripts/tools/pe_file.py "$view" "$file") \
+      <(scripts/tools/pe_file.py "$view" "$out") >&2; then
       echo "release_files.sh: the stripped $out differs from $file in its $view" \
         "(above: < built, > stripped)" >&2
       return 1

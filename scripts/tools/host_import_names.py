@@ -29,7 +29,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parent.parent
+REPO = Path(__file__).resolve().parents[2]
 ARCHITECTURES = ("i686", "x86_64")
 HOST_DLL = "SAMPFUNCS.dll"
 PROBE = Path("platform/abi/host_names_probe.cpp")
@@ -120,7 +120,8 @@ def pair(gcc_keys, msvc_keys):
 
 def def_text(arch, pairs):
     lines = [
-        f"; The host framework's names for {arch}, written by scripts/host_import_names.py from",
+        f"; The host framework's names for {arch}, written by"
+        " scripts/tools/host_import_names.py from",
         "; platform/ (do not edit; rerun it with --write after changing a declaration).",
         "; <name the module references> == <name a Microsoft-built host exports>; DATA: a pointer.",
         f"LIBRARY {HOST_DLL}",
@@ -168,7 +169,7 @@ def main():
         sys.stderr.write("".join(differences))
         sys.stderr.write("host_import_names.py: the host's import names no longer follow the "
                          "declarations in platform/; review the change of the binary interface "
-                         "above and rerun scripts/host_import_names.py --write\n")
+                         "above and rerun scripts/tools/host_import_names.py --write\n")
         return 1
     if not args.write:
         print(f"host_import_names.py: {def_dir}/SAMPFUNCS-{{i686,x86_64}}.def follow the "

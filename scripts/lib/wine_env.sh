@@ -1,7 +1,7 @@
 # Sourced by the scripts that run Windows programs under wine64: a wine prefix of the calling
 # script's own, and one wine server for all its runs, stopped when the script exits.
 #
-#   . scripts/wine_env.sh
+#   . scripts/lib/wine_env.sh
 #   if wine_available; then start_wine NAME; "$wine" program.exe ...; fi
 
 wine=/usr/lib/wine/wine64

@@ -4,18 +4,18 @@
 # unless scripts/test.sh has just done so) and a build in a second clone at another path, made
 # later, in another time zone and with another umask. The second clone holds what this one
 # holds: HEAD, with this checkout's changes and new files copied over. Fails with the
-# differences, entry by entry (scripts/zip_differences.py), if a zip or SHA256SUMS differs.
+# differences, entry by entry (scripts/tools/zip_differences.py), if a zip or SHA256SUMS differs.
 #
 # That the comparison notices a difference is shown on two planted ones, from the second
 # build's own package: its Velomark.zip packed with another date, and packed with a Velomark.sf
 # stripped without the commit's date (so with the clock's in its header). Each must be found
 # different from the first build's.
 #
-# Usage: scripts/test_reproducible.sh [--first-built]
+# Usage: scripts/stages/test_reproducible.sh [--first-built]
 #   --first-built  build/windows-i686 is up to date: scripts/build_windows.sh has just run (as
 #                  in scripts/test.sh), and the first build is not brought up to date again.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 started=$SECONDS
 
 build=build/windows-i686
@@ -33,7 +33,7 @@ same_release() {
     cmp -s "$first/$name" "$second/$name" && continue
     differences=$((differences + 1))
     if [[ $name == *.zip ]]; then
-      scripts/zip_differences.py "$first/$name" "$second/$name" >&2 || true
+      scripts/tools/zip_differences.py "$first/$name" "$second/$name" >&2 || true
     else
       diff "$first/$name" "$second/$name" >&2 || true
     fi
@@ -84,12 +84,12 @@ fi
 epoch=$(sed -n 's/^SOURCE_DATE_EPOCH=//p' "$second/version/velomark-version.txt")
 planted=$work/planted
 mkdir -p "$planted/date" "$planted/strip"
-SOURCE_DATE_EPOCH=$((epoch + 86400)) scripts/pack_zip.py "$planted/date/Velomark.zip" \
+SOURCE_DATE_EPOCH=$((epoch + 86400)) scripts/tools/pack_zip.py "$planted/date/Velomark.zip" \
   "$second/package"
 cp -R "$second/package" "$planted/strip/package"
 env -u SOURCE_DATE_EPOCH "$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$second/CMakeCache.txt")" \
   --strip-all -o "$planted/strip/package/SAMPFUNCS/Velomark.sf" "$second/Velomark.sf"
-SOURCE_DATE_EPOCH=$epoch scripts/pack_zip.py "$planted/strip/Velomark.zip" \
+SOURCE_DATE_EPOCH=$epoch scripts/tools/pack_zip.py "$planted/strip/Velomark.zip" \
   "$planted/strip/package"
 for plant in date strip; do
   if same_release "$build" "$planted/$plant" Velomark.zip 2>"$planted/$plant.differences"; then

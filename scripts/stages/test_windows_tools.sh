@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The players' tools as a player on Windows uses them, under wine64 with the x86_64 build packed
-# as VelomarkTools.zip is (scripts/pack_tools.sh): the game folder dropped on "Check settings.cmd"
-# and "Preview HUD.cmd" (run by cmd.exe), for game folders whose paths hold spaces, Cyrillic and
-# accented letters, or lie on other drives (one at a drive's root), with the settings file and
-# the plug-in read-only. Fails unless
+# The players' tools as a player on Windows uses them, under wine64 with the x86_64 build packed as
+# VelomarkTools.zip is (scripts/tools/pack_tools.sh): the game folder dropped on
+# "Check settings.cmd" and "Preview HUD.cmd" (run by cmd.exe), for game folders whose paths hold
+# spaces, Cyrillic and accented letters, or lie on other drives (one at a drive's root), with the
+# settings file and the plug-in read-only. Fails unless
 #   - the check prints what the native check prints, with the same exit status, and finds the
 #     faults planted in a layout by the installed plug-in's draws;
 #   - the preview's snapshots have the native preview's pixels, file for file;
@@ -11,20 +11,20 @@
 #   - a game folder longer than Windows' old limit of 260 characters, where Windows' settings
 #     reader reads nothing, is checked with an error saying so.
 #
-# Usage: scripts/test_windows_tools.sh [NATIVE_BUILD]   (default build/test)
+# Usage: scripts/stages/test_windows_tools.sh [NATIVE_BUILD]   (default build/test)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine_env.sh
-. scripts/build_dirs.sh
-. scripts/windows_cases.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/wine_env.sh
+. scripts/lib/build_dirs.sh
+. scripts/lib/windows_cases.sh
 
 native=$(realpath -m "${1:-build/test}")
 work=$PWD/build/windows-tools
 require_wine64_build test_windows_tools.sh
 build_native "$native" velomark velomark-sim
 build_windows_x86_64 velomark velomark-sim
-scripts/pack_plugin.sh "$windows_x86_64"
-scripts/pack_tools.sh "$windows_x86_64"
+scripts/tools/pack_plugin.sh "$windows_x86_64"
+scripts/tools/pack_tools.sh "$windows_x86_64"
 
 rm -rf "$work"
 mkdir -p "$work/tools"

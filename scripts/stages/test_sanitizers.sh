@@ -2,14 +2,14 @@
 # Builds the whole test suite with clang's AddressSanitizer and UndefinedBehaviorSanitizer
 # (module, simulator and tests alike) and runs it; any report fails the run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 build=${1:-build/sanitizers}
-. scripts/build_dirs.sh
+. scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  scripts/run_ctest.sh "$build"
+  scripts/stages/run_ctest.sh "$build"

@@ -223,7 +223,7 @@ def all_textures():
 def main(argv):
     if len(argv) > 2:
         raise SystemExit(__doc__)
-    game_dir = Path(argv[1]) if len(argv) == 2 else Path(__file__).resolve().parent.parent / "assets"
+    game_dir = Path(argv[1]) if len(argv) == 2 else Path(__file__).resolve().parents[2] / "assets"
     for relative, image in all_textures():
         path = game_dir / PLUGIN_DIR / relative
         path.parent.mkdir(parents=True, exist_ok=True)

@@ -4,7 +4,7 @@
 # i686 velomark-sim.exe under wine32 (all as scripts/build_windows.sh builds and strips them, the
 # programs as VelomarkTools.zip holds them), in a Debian guest booted under QEMU's full-system
 # emulation (this machine runs no 32-bit code itself).
-# Every case of scripts/windows_cases.sh is played and checked there, in one boot and one wine
+# Every case of scripts/lib/windows_cases.sh is played and checked there, in one boot and one wine
 # session, and must give the native trace, queries included, in the form the Windows host sees,
 # and the native settings check. The plug-in's stores into game memory land at the game's fixed
 # addresses in the 32-bit program's image, based at 0x400000 and never moved, as in the game.
@@ -27,13 +27,13 @@
 # kept in ${VELOMARK_CACHE:-/var/cache/velomark}); a run then takes a few minutes. Needs root the
 # first time. To run more programs in the same boot, see scripts/win32_guest/job.sh.
 #
-# Usage: scripts/test_win32.sh [NATIVE_BUILD]
+# Usage: scripts/stages/test_win32.sh [NATIVE_BUILD]
 #   NATIVE_BUILD  the native build folder to use, configured (Release) if it is not yet;
 #                 default build/test, the one scripts/test.sh builds.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/build_dirs.sh
-. scripts/windows_cases.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/build_dirs.sh
+. scripts/lib/windows_cases.sh
 started=$SECONDS
 timed() { echo "TIME $1: $((SECONDS - step)) s"; step=$SECONDS; }
 step=$SECONDS

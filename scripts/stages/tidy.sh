@@ -2,9 +2,9 @@
 # Runs clang-tidy-14 with the checks of .clang-tidy over the module's and the simulator's sources,
 # two at a time, with the flags of a build folder's compile_commands.json; any finding fails.
 # The tests are left out: their Google Test headers would double the time for little gain.
-#   scripts/tidy.sh [BUILD]    (default: build/test, configured by scripts/test.sh)
+#   scripts/stages/tidy.sh [BUILD]    (default: build/test, configured by scripts/test.sh)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build/test}
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "tidy: no $build/compile_commands.json; configure the build first (scripts/test.sh)" >&2

@@ -5,11 +5,11 @@
 # in which a call's arguments are evaluated is each compiler's own, so a module that asks the host
 # inside a call's arguments gives traces that differ here.
 #
-# Usage: scripts/test_query_order.sh [GCC_BUILD] [CLANG_BUILD]
+# Usage: scripts/stages/test_query_order.sh [GCC_BUILD] [CLANG_BUILD]
 #   defaults: build/test (scripts/test.sh's native build) and build/sanitizers (clang, built by
-#   scripts/test_sanitizers.sh)
+#   scripts/stages/test_sanitizers.sh)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 gcc_build=${1:-build/test}
 clang_build=${2:-build/sanitizers}
 

@@ -2,17 +2,18 @@
 # Packs the players' tools from a Windows build: BUILD/VelomarkTools.zip, to be unzipped into a
 # folder of the player's choice (never the game folder). It holds velomark-sim.exe, every DLL of
 # the build it loads (the simulated host framework, SAMPFUNCS.dll, and what else the build made
-# beside it), each stripped (scripts/release_files.sh), the .cmd files a player drops the game
+# beside it), each stripped (scripts/lib/release_files.sh), the .cmd files a player drops the game
 # folder on and the guide, all from assets/tools/, and the change log, CHANGELOG.md, as
 # Changelog.txt; the text files get Windows' line ends (CRLF) here, and the guide the version
 # on its first line. The zip is the same bytes for every build of one commit
-# (scripts/pack_zip.py). Fails unless the zip holds exactly these, as packed, and no program in
-# it needs a DLL that is neither packed nor Windows' own.
+# (scripts/tools/pack_zip.py). Fails unless the zip holds exactly these, as packed, and no program
+# in it needs a DLL that is neither packed nor Windows' own.
 #
-# Usage: scripts/pack_tools.sh BUILD   (a Windows build folder with sim/velomark-sim.exe built)
+# Usage: scripts/tools/pack_tools.sh BUILD
+#   (a Windows build folder with sim/velomark-sim.exe built)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/release_files.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/release_files.sh
 
 build=$1
 sim=$build/sim
@@ -57,7 +58,7 @@ for file in assets/tools/*; do
 done
 to_crlf CHANGELOG.md "$package/Changelog.txt"
 SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
-  scripts/pack_zip.py "$zip_file" "$package"
+  scripts/tools/pack_zip.py "$zip_file" "$package"
 
 # The zip holds exactly the package, byte for byte, and every text file has Windows' line ends.
 expected=$(cd "$package" && ls)
