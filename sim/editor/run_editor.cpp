@@ -22,6 +22,7 @@ extern char** environ;
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
 #include "sim/editor/http_server.h"
+#include "sim/editor/random_token.h"
 #include "sim/utf8_path.h"
 
 namespace {
