@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-// A name beside path that no other writer picks: path + "." + 16 random hex digits + ".tmp".
-fs::path TemporaryPathBeside(const std::string& path) {
-  std::random_device random;
-  const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", token);
-  return PathFromUtf8(path + suffix);
-}
-
 // Creates or truncates the file and writes the bytes into it; kOpen or kWrite names the step
 // that failed (errno then says why).
 enum class WriteStep { kDone, kOpen, kWrite };
@@ -81,7 +72,7 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          std::string& error) {
-  const fs::path temporary = TemporaryPathBeside(path);
+  const fs::path temporary = TemporaryPathBeside(PathFromUtf8(path));
   std::error_code fs_error;
   switch (WriteInto(temporary, bytes)) {
     case WriteStep::kDone: break;
@@ -102,4 +93,14 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     return false;
   }
   return true;
+}
+
+fs::path TemporaryPathBeside(const fs::path& path) {
+  std::random_device random;
+  const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", token);
+  fs::path temporary = path;
+  temporary += suffix;
+  return temporary;
 }

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A name beside path that no other writer picks: path + "." + 16 random hex digits + ".tmp",
+// for writing a file whole before it replaces path.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path);
 
 // Reads the whole file. On failure returns false with error saying why, the path named.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);

@@ -1,16 +1,14 @@
-// Sections: the helpers both systems share (temporary names, following links); Windows (the
+// Sections: the helpers both systems share (following links); Windows (the
 // read-only attribute, ReplaceFileW); POSIX (mode, owner, fsync of the file and its folder); the
 // two entry points.
 #include "sim/render/file_save.h"
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <system_error>
 #include <utility>
 
+#include "sim/render/file_bytes.h"
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
@@ -33,17 +31,6 @@ std::string Quoted(const fs::path& path) {
   quoted.insert(quoted.begin(), '\'');
   quoted += '\'';
   return quoted;
-}
-
-// A name beside path that no other writer picks.
-fs::path TemporaryBeside(const fs::path& path) {
-  std::random_device random;
-  const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%016" PRIx64 ".tmp", token);
-  fs::path temporary = path;
-  temporary += suffix;
-  return temporary;
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is none); a chain too
@@ -88,7 +75,7 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path&) {
     return refusal;
   }
   const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const fs::path temporary = TemporaryBeside(target);
+  const fs::path temporary = TemporaryPathBeside(target);
   HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -186,7 +173,7 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path& mo
   struct stat model = existing;
   const bool hasModel = exists ||
                         (!modelFile.empty() && stat(FollowLinks(modelFile).c_str(), &model) == 0);
-  const fs::path temporary = TemporaryBeside(target);
+  const fs::path temporary = TemporaryPathBeside(target);
   const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     return Refused(OutcomeOf(errno), "cannot write in the folder " + Quoted(target.parent_path()) +
