@@ -2,8 +2,8 @@
 // parser and its limits (sim/editor/http_exchange.h) into the editor's API, on a game folder of
 // the fuzzer's own with the bundled settings, with the run's token and address known to the seeds
 // (fuzz/corpus/editor_request/, the page's own requests). Nothing may crash, leak or trip a
-// sanitizer; every answer must be a status the editor gives, its body JSON (or a page file)
-// that parses; no answer may say the editor failed (500); and the game folder's files must stay
+// sanitizer; every answer must be a status the editor gives, its body JSON that parses, a frame
+// whose pixels add up (sim/editor/frame_answer.h) or a page file; no answer may say the editor failed (500); and the game folder's files must stay
 // as they were, except the settings file and its backup after an answer that says it saved them.
 // After such a save the two are put back and the editor reloads, so every input starts alike.
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "fuzz/game_folder.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
+#include "sim/editor/frame_answer.h"
 #include "sim/editor/http_exchange.h"
 
 #ifndef VELOMARK_MODULE_PATH
@@ -67,9 +68,33 @@ Editor& TheEditor() {
   return *editor;
 }
 
+// A frame (sim/editor/frame_answer.h): its head, one line of JSON, gives the size of the frame
+// and of each piece; the pieces lie inside the frame and their pixels make up the rest exactly.
+void CheckFrame(const std::string& body) {
+  const size_t end = body.find('\n');
+  FUZZ_CHECK(end != std::string::npos, "a frame without its head");
+  const nlohmann::json head = nlohmann::json::parse(body.substr(0, end), nullptr, false);
+  FUZZ_CHECK(head.is_object(), "a frame whose head is no JSON object: " + body.substr(0, end));
+  const int64_t width = head.value("width", int64_t{-1});
+  const int64_t height = head.value("height", int64_t{-1});
+  uint64_t bytes = 0;
+  for (const nlohmann::json& piece : head.value("pieces", nlohmann::json::array())) {
+    const int64_t x = piece.value("x", int64_t{-1});
+    const int64_t y = piece.value("y", int64_t{-1});
+    const int64_t w = piece.value("width", int64_t{0});
+    const int64_t h = piece.value("height", int64_t{0});
+    FUZZ_CHECK(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height,
+               "a piece outside the frame: " + piece.dump());
+    bytes += static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4;
+  }
+  FUZZ_CHECK(head.value("pixelBytes", uint64_t{0}) == bytes && end + 1 + bytes == body.size(),
+             "a frame whose pixels do not add up: " + head.dump());
+}
+
 void CheckAnswer(const ApiResponse& answer, int& saves) {
   FUZZ_CHECK(kStatuses.count(answer.status) == 1,
              "status " + std::to_string(answer.status) + ": " + answer.body);
+  if (answer.contentType == kFrameContentType) return CheckFrame(answer.body);
   if (answer.contentType.rfind("application/json", 0) != 0) return;
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
   FUZZ_CHECK(body.is_object(), "an answer that is no JSON object: " + answer.body);

@@ -40,10 +40,12 @@ def main():
         "style": get("/editor.css", token=False),
         "settings": get("/api/settings"),
         "preview": post("/api/preview", preview),
+        "check": post("/api/check", {"values": {"Star.fY": "100", "Money.fX": "590"}}),
         "save": post("/api/save", {"values": {"Money.fX": "590"}, "acceptErrors": False}),
         "save-anyway": post("/api/save", {"values": {"Money.fX": "abc"}, "acceptErrors": True}),
         "reload": post("/api/reload", {}),
         "session": get("/api/settings", keep=True) + post("/api/preview", preview, keep=True)
+                   + post("/api/check", {"values": preview["values"]}, keep=True)
                    + post("/api/save", {"values": {"Radar.fX": "12"}}, keep=True)
                    + post("/api/reload", {}),
     }

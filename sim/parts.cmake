@@ -4,6 +4,7 @@
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH velomark_source_root)
 set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/money_settle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/png_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/preview_folder.cpp
@@ -19,6 +20,7 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp

@@ -11,6 +11,7 @@
 #include "sim/editor/base64.h"
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/editor_words.h"
+#include "sim/editor/frame_answer.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_body.h"
 #include "sim/editor/request_text.h"
@@ -83,6 +84,7 @@ ApiResponse EditorApi::Route(const ApiRequest& request, std::string_view path) {
     return Settings("reloaded " + Utf8Of(session_.SettingsPath()));
   }
   if (path == "/api/preview" && changes) return Preview(request.body);
+  if (path == "/api/check" && changes) return Check(request.body);
   if (path == "/api/save" && changes) return Save(request.body);
   return ErrorResponse(
       404, "no such request: " + QuotedRequestText(request.method) + " " + QuotedRequestText(path));
@@ -114,27 +116,13 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
   const PreviewGame game = ReadPreviewGame(root);
-  const ::Preview preview =
-      session_.Render(session_.EditedText(values), game.scenario, game.moneyChangeShown);
-  json widgets = json::array();
-  for (const WidgetBox& box : preview.widgets) {
-    widgets.push_back(
-        {{"name", box.name}, {"x0", box.x0}, {"y0", box.y0}, {"x1", box.x1}, {"y1", box.y1}});
-  }
-  json pieces = json::array();
-  for (const FramePiece& piece : preview.pieces) {
-    pieces.push_back({{"x", piece.x},
-                      {"y", piece.y},
-                      {"width", piece.width},
-                      {"height", piece.height},
-                      {"png", Base64(piece.png)}});
-  }
-  json answer = CheckJson(preview.check);
-  answer["pieces"] = std::move(pieces);
-  answer["width"] = preview.width;
-  answer["height"] = preview.height;
-  answer["widgets"] = std::move(widgets);
-  return JsonResponse(200, answer);
+  return FrameResponse(
+      session_.Render(session_.EditedText(values), game.scenario, game.moneyChangeShown));
+}
+
+ApiResponse EditorApi::Check(const std::string& body) {
+  const json root = ParseBody(body);
+  return JsonResponse(200, CheckJson(session_.Check(session_.EditedText(ReadValues(root)))));
 }
 
 ApiResponse EditorApi::Save(const std::string& body) {

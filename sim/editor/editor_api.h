@@ -3,7 +3,9 @@
 // answer from the session:
 //   GET  /api/settings  the settings, the players' words for them, the loaded values, a check
 //   POST /api/reload    the same after reading the file again
-//   POST /api/preview   the frame drawn by the module from the edited values, and their check
+//   POST /api/preview   the frame drawn by the module from the edited values, as raw pixels
+//                       (sim/editor/frame_answer.h)
+//   POST /api/check     the check of the edited values (the page asks once an edit has settled)
 //   POST /api/save      the edited values written into the file (sim/editor/editor_session.h)
 #pragma once
 
@@ -26,6 +28,7 @@ class EditorApi {
   ApiResponse Route(const ApiRequest& request, std::string_view path);
   ApiResponse Settings(const std::string& intro = "");
   ApiResponse Preview(const std::string& body);
+  ApiResponse Check(const std::string& body);
   ApiResponse Save(const std::string& body);
 
   EditorSession& session_;

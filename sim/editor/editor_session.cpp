@@ -129,21 +129,19 @@ SettingsCheck EditorSession::Check(const std::string& text) {
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
                               bool moneyChangeShown) {
   Preview preview;
-  preview.check = Check(text);
+  WritePrivateSettings(text);
   SnapshotRenderer frame;
   WidgetDraws draws;
   ObserverPair observer(frame, draws);
   // Cut while the module is loaded: the frame's draws point into the host's textures, which go
   // when the scenario ends.
-  std::vector<DrawnPiece> drawn;
   PlayScenario(modulePath_, scenario, observer, CachedTexture, [&](const ScenarioStep& step) {
     if (step.presentCalls == 0) return;
     preview.width = host::State().screenWidth;
     preview.height = host::State().screenHeight;
     preview.widgets = WidgetBoxes(draws.Draws(moneyChangeShown));
-    drawn = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
+    preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
   });
-  preview.pieces = EncodePieces(drawn);
   return preview;
 }
 

@@ -23,13 +23,14 @@
 class PrivateFolder;  // sim/editor/private_folder.h
 
 // A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
-// rest of it transparent; where each widget drew; and the check of the settings drawn.
+// rest of it transparent, and where each widget drew. Its check is asked for apart (Check): the
+// check reads every setting and plays the module once more, and a drag's frames should not wait
+// for it.
 struct Preview {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<FramePiece> pieces;
+  std::vector<DrawnPiece> pieces;
   std::vector<WidgetBox> widgets;
-  SettingsCheck check;
 };
 
 enum class SaveOutcome {
@@ -71,12 +72,12 @@ class EditorSession {
   // The loaded text with the values that differ from it as shown set, everything else kept.
   std::string EditedText(const std::vector<SettingText>& values) const;
 
-  // Checks the text as the plug-in would read it.
+  // Checks the text as the plug-in would read it, its layout as the module draws it included.
   SettingsCheck Check(const std::string& text);
 
   // Loads a fresh module over the text and plays the scenario, keeping its last frame;
   // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
-  // SimError when the module cannot be loaded or the frame not encoded.
+  // SimError when the module cannot be loaded.
   Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
 
   // Writes the edited text over the settings file: refused when the file changed on disk since

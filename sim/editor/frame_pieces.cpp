@@ -6,9 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "sim/play/png_files.h"
-#include "sim/play/sim_error.h"
-
 namespace {
 
 struct Area {
@@ -69,15 +66,4 @@ std::vector<DrawnPiece> CutDrawnPieces(const SnapshotRenderer& frame,
     pieces.push_back({area.x0, area.y0, area.x1, area.y1, std::move(pixels)});
   }
   return pieces;
-}
-
-std::vector<FramePiece> EncodePieces(const std::vector<DrawnPiece>& pieces) {
-  std::vector<FramePiece> encoded;
-  for (const DrawnPiece& drawn : pieces) {
-    FramePiece piece{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0, ""};
-    std::string error;
-    if (!EncodeSnapshot(drawn.pixels, piece.png, error)) throw SimError(error);
-    encoded.push_back(std::move(piece));
-  }
-  return encoded;
 }

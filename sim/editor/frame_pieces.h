@@ -1,23 +1,16 @@
-// The preview's frame cut into the pieces where widgets drew, each encoded as a PNG: the page
-// lays them over a transparent frame. Encoding a whole 1920 × 1080 frame would take most of the
-// time of an edit; the pieces are a small part of it.
+// The preview's frame cut into the pieces where widgets drew: the page lays them over a
+// transparent frame. A whole 1920 × 1080 frame is 8 MB of pixels; the pieces are a small part
+// of it, small enough to send as they are (sim/editor/frame_answer.h).
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "sim/editor/widget_boxes.h"
 #include "sim/play/snapshot_renderer.h"
 #include "sim/render/image.h"
 
-// A piece of the frame as a PNG: the pixels of [x, x + width) × [y, y + height).
-struct FramePiece {
-  int32_t x, y, width, height;
-  std::string png;
-};
-
-// A piece's pixels, [x0, x1) × [y0, y1) of the frame, before encoding.
+// A piece's pixels, [x0, x1) × [y0, y1) of the frame.
 struct DrawnPiece {
   int32_t x0, y0, x1, y1;
   Image pixels;
@@ -29,6 +22,3 @@ struct DrawnPiece {
 std::vector<DrawnPiece> CutDrawnPieces(const SnapshotRenderer& frame,
                                        const std::vector<WidgetBox>& boxes, int32_t width,
                                        int32_t height);
-
-// The pieces as PNG files; throws SimError when one cannot be encoded.
-std::vector<FramePiece> EncodePieces(const std::vector<DrawnPiece>& pieces);

@@ -7,6 +7,7 @@
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/json_depth.h"
 #include "sim/editor/request_text.h"
+#include "sim/play/money_settle.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
 
@@ -18,9 +19,6 @@ constexpr size_t kMaxValueLength = 1024;
 // The page's bodies nest two deep ({"game": {...}}); a little room over that.
 constexpr size_t kMaxJsonDepth = 4;
 constexpr int64_t kMaxMoneyChange = 1'000'000'000;
-// Enough main-loop calls for the balance to reach any money from any other: each call moves it
-// by 1/150 of the distance and one unit more.
-constexpr int kSettleCalls = 4000;
 
 // The editor's key of the name "Section.key", or null.
 const SettingText* KnownKey(const std::string& name) {
@@ -112,13 +110,14 @@ PreviewGame ReadPreviewGame(const json& root) {
   }
   game["money"] = before;
   game.erase("screen");
-  const json scenario = {{"screen", screen},
-                         {"game", game},
-                         {"steps", json::array({{{"at", 0}, {"mainLoop", kSettleCalls}},
-                                                {{"at", 0},
-                                                 {"set", {{"money", money}}},
-                                                 {"mainLoop", kSettleCalls},
-                                                 {"present", 1}}})}};
+  const json scenario = {
+      {"screen", screen},
+      {"game", game},
+      {"steps", json::array({{{"at", 0}, {"mainLoop", MainLoopCallsToSettle(before)}},
+                             {{"at", 0},
+                              {"set", {{"money", money}}},
+                              {"mainLoop", MainLoopCallsToSettle(change)},
+                              {"present", 1}}})}};
   try {
     return {ParseScenario(scenario.dump()), change != 0};
   } catch (const SimError& error) {

@@ -26,7 +26,7 @@ std::vector<SettingText> ReadValues(const nlohmann::json& root);
 
 // The preview's game: the state of "game" at the size of "screen", the money first at
 // money - moneyChange and then at money, so that the change indicator shows; the balance is
-// given the calls it needs to reach the money, and then one frame is drawn.
+// given the calls it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
 struct PreviewGame {
   Scenario scenario;
   bool moneyChangeShown = false;  // the frame shows a money change

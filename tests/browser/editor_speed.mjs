@@ -50,14 +50,14 @@ function timeOneEdit(value) {
   });
 }
 
-// The same preview asked for by fetch alone, to its JSON parsed: the server's and the
-// transport's share of an edit, without the page's decoding and drawing.
+// The same preview asked for alone, to its answer read: the server's and the transport's share
+// of an edit, without the page's drawing.
 function timeRequests(count) {
   return (async () => {
     const times = [];
     for (let i = 0; i < count; ++i) {
       const start = performance.now();
-      await api('/api/preview', previewBody());
+      await askFrame(previewBody());
       times.push(performance.now() - start);
     }
     return times;

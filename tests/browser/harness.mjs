@@ -64,11 +64,11 @@ export async function withBrowser(viewport, use) {
   }
 }
 
-// Waits until the page has no preview in flight and shows the widget boxes of the last one.
+// Waits until the page has no preview or check in flight or waiting, and shows the last of each.
 export async function settled(page) {
-  await page.waitForFunction(() => previewIdle());
+  await page.waitForFunction(() => pageIdle());
   await page.waitForTimeout(100);
-  await page.waitForFunction(() => previewIdle());
+  await page.waitForFunction(() => pageIdle());
 }
 
 export function median(values) { return percentile(values, 0.5); }

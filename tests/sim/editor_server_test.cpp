@@ -111,6 +111,8 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
       {"a value too long",
        Post("/api/save", R"({"values": {"Money.fX": ")" + std::string(2000, '1') + "\"}}"), 400,
        "longer than"},
+      {"a check of an unknown setting", Post("/api/check", R"({"values": {"Money.fWidht": "1"}})"),
+       400, "unknown setting"},
       {"acceptErrors not a switch", Post("/api/save", R"({"values": {}, "acceptErrors": "yes"})"),
        400, "acceptErrors"},
       {"a path in the address", Get("/../../SAMPFUNCS/Velomark/Velomark.ini"), 404, "no such"},
@@ -241,8 +243,9 @@ TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
-// The check beside the preview warns of the layout as the module draws it, and names the widgets
-// concerned as the preview's boxes do, whatever state the page previews.
+// The check of the edited values warns of the layout as the module draws it, and names the
+// widgets concerned as the preview's boxes do. It is asked for apart from the preview, and a
+// preview in between, of other values and another game state, does not change what it checks.
 TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{}", R"("flagged":[])"},
@@ -252,12 +255,14 @@ TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
       {R"({"RadarBar.fX": "600"})", R"("flagged":["RadarBar"])"},
   };
   for (const auto& [values, flagged] : cases) {
-    const Answer answer =
-        Send(Post("/api/preview", R"({"values": )" + values + R"(, "game": {"wanted": 0}})"));
+    ASSERT_EQ(Send(Post("/api/preview", R"({"values": {"Money.fX": "0"}, "game": {"wanted": 0}})"))
+                  .status,
+              200);
+    const Answer answer = Send(Post("/api/check", R"({"values": )" + values + "}"));
     ASSERT_EQ(answer.status, 200) << answer.text;
     EXPECT_THAT(answer.text, HasSubstr(flagged)) << values;
   }
-  const Answer overlap = Send(Post("/api/preview", R"({"values": {"Star.fY": "100"}})"));
+  const Answer overlap = Send(Post("/api/check", R"({"values": {"Star.fY": "100"}})"));
   EXPECT_THAT(overlap.text,
               HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";

@@ -2,6 +2,12 @@
 // test settings put one canvas unit on one pixel at 640 x 448.
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/play/money_settle.h"
 #include "tests/sim/sim_tool.h"
 
 using ::testing::Contains;
@@ -81,6 +87,36 @@ TEST_F(WidgetExampleTest, MoneyBalance1250WithChangePlus300) {
           kGlyph + "dollar.png 550 40 10 14 0 0xFF00AA00",
           kGlyph + "0.png 590 60 10 14 0 0xFF00AA00", kGlyph + "0.png 580 60 10 14 0 0xFF00AA00",
           kGlyph + "3.png 570 60 10 14 0 0xFF00AA00", kGlyph + "+.png 560 60 10 14 0 0xFF00AA00"));
+}
+
+// The calls the editor's preview gives the balance (sim/play/money_settle.h) are enough: the
+// frame is the one drawn after 5,000 calls a step, whatever the money and its change, out to
+// the widest distances a preview allows.
+TEST_F(WidgetExampleTest, MoneySettlesInTheCallsCounted) {
+  const std::vector<std::pair<int64_t, int64_t>> cases = {{0, 0},
+                                                          {1, 0},
+                                                          {149, 150},
+                                                          {12200, 12500},
+                                                          {-12345, 0},
+                                                          {-45, 255},
+                                                          {2147483647, 2147483000},
+                                                          {-2147483648, -1147483648},
+                                                          {1147483647, 2147483647}};
+  const auto scenario = [](int64_t before, int64_t money, int firstCalls, int secondCalls) {
+    return R"({ "steps": [ { "at": 0, "set": { "money": )" + std::to_string(before) +
+           R"( }, "mainLoop": )" + std::to_string(firstCalls) +
+           R"( }, { "at": 0, "set": { "money": )" + std::to_string(money) + R"( }, "mainLoop": )" +
+           std::to_string(secondCalls) + R"(, "present": 1 } ] })";
+  };
+  for (const auto& [before, money] : cases) {
+    const std::vector<std::string> counted = LastFrameDraws(
+        TraceOf(OnlyWidget("bMoney"), scenario(before, money, MainLoopCallsToSettle(before),
+                                               MainLoopCallsToSettle(money - before))));
+    const std::vector<std::string> plenty =
+        LastFrameDraws(TraceOf(OnlyWidget("bMoney"), scenario(before, money, 5000, 5000)));
+    EXPECT_FALSE(counted.empty()) << before << " -> " << money;
+    EXPECT_EQ(counted, plenty) << before << " -> " << money;
+  }
 }
 
 TEST_F(WidgetExampleTest, MoneyBalanceMinus45WithChangeMinus300) {

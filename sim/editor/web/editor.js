@@ -4,7 +4,7 @@
 //
 // This file holds the page's state, its requests, loading and saving, and starts the page; the
 // other parts are editor_history.js (edits, undo, status), editor_panel.js (the settings),
-// editor_preview.js (the frames), editor_stage.js (the widgets' boxes), editor_game.js (the game
+// editor_preview.js (the frames), editor_check.js (the check), editor_stage.js (the widgets' boxes), editor_game.js (the game
 // state and presets) and editor_view.js (screen and backdrop), loaded before this one.
 'use strict';
 
@@ -48,14 +48,18 @@ const state = {
 
 const $ = (selector) => document.querySelector(selector);
 
-async function api(path, body) {
+function send(path, body) {
   const options = {headers: {'X-Velomark-Token': TOKEN}};
   if (body !== undefined) {
     options.method = 'POST';
     options.headers['Content-Type'] = 'application/json';
     options.body = JSON.stringify(body);
   }
-  const response = await fetch(path, options);
+  return fetch(path, options);
+}
+
+// A JSON answer, its status in it.
+async function answerOf(response) {
   let answer;
   try {
     answer = await response.json();
@@ -65,6 +69,8 @@ async function api(path, body) {
   answer.status = response.status;
   return answer;
 }
+
+async function api(path, body) { return answerOf(await send(path, body)); }
 
 function fullKey(section, key) { return section + '.' + key; }
 
@@ -85,7 +91,7 @@ function takeSettings(answer) {
   drawPresets();
   drawBoxes();
   showEditState();
-  showProblems(answer);
+  takeCheck(answer);
 }
 
 async function load(path, body, firstPreview) {
@@ -116,7 +122,7 @@ async function save() {
     return;
   }
   state.loaded = Object.assign({}, state.values);
-  refreshPanel();
+  refreshPanel(true);
   showEditState();
   setStatus(answer.message);
 }

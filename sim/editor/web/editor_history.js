@@ -43,10 +43,11 @@ function beginEdit(group) {
   setStatus('');
 }
 
+// The preview is asked for first: the panel is brought up to date while the server draws.
 function afterEdit() {
+  schedulePreview();
   refreshPanel();
   showEditState();
-  schedulePreview();
 }
 
 function undo() {

@@ -161,20 +161,27 @@ function buildPanel() {
       panel.append(fieldset);
     }
     const row = settingRow(setting);
-    row.refresh();
     state.rows.push(row);
     fieldset.append(row.element);
   }
-  refreshPanel();
+  refreshPanel(true);
 }
 
-function refreshPanel() {
+// Brings the controls up to the values: only the rows whose values changed since they were last
+// shown, or every row (after loading or saving, when what counts as changed moves too). Touching
+// no more of the page than an edit changed keeps a drag's page work small.
+function refreshPanel(everyRow) {
+  let radarMoved = everyRow;
   for (const row of state.rows) {
+    const shown = row.keys.map((key) => state.values[key] ?? '');
+    if (!everyRow && row.shown && shown.every((value, i) => value === row.shown[i])) continue;
+    row.shown = shown;
     row.refresh();
     const changed = row.keys.some((key) => (state.values[key] ?? '') !== (state.loaded[key] ?? ''));
     row.element.classList.toggle('changed', changed);
+    if (row.setting.section === 'Radar') radarMoved = true;
   }
-  placeRadarOutline();
+  if (radarMoved) placeRadarOutline();
 }
 
 // Each of the check's problems goes beside the control of its key, in the check's own words.

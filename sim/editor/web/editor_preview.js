@@ -1,5 +1,6 @@
 // The layout editor's preview: the latest values sent, one request at a time, and each frame
-// decoded off the main thread and drawn unless a newer one is shown already.
+// drawn unless a newer one is shown already. A frame comes as raw pixels
+// (sim/editor/frame_answer.h): they go into the page's canvas with nothing to decode.
 'use strict';
 
 let previewInFlight = false;
@@ -7,7 +8,7 @@ let previewPending = false;
 let previewSent = 0;     // the number of the last request sent
 let previewDone = 0;     // the number of the last request answered and dealt with
 let frameShown = 0;      // the number of the request whose frame is shown
-let lastFrame = null;    // {width, height, pieces: [{x, y, width, height, bitmap}]}
+let lastFrame = null;    // {width, height, pieces: [{x, y, width, height, canvas}]}
 
 function previewBody() {
   return {
@@ -19,8 +20,7 @@ function previewBody() {
 }
 
 // Only one preview is asked for at a time; while it is drawn, later changes wait, and only the
-// latest of them is sent next. The next request leaves as soon as an answer is in, while the
-// answer's pictures are still being decoded.
+// latest of them is sent next, as soon as an answer is in.
 function schedulePreview() {
   if (previewInFlight) {
     previewPending = true;
@@ -28,8 +28,9 @@ function schedulePreview() {
   }
   previewInFlight = true;
   previewPending = false;
+  scheduleCheck();
   const number = ++previewSent;
-  api('/api/preview', previewBody()).then((answer) => {
+  askFrame(previewBody()).then((answer) => {
     previewInFlight = false;
     if (previewPending) schedulePreview();
     if (answer.status !== 200) {
@@ -57,32 +58,47 @@ function showPreviewTrouble(words) {
   previewTrouble = words;
 }
 
-function bytesOf(base64) {
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
+// A frame: the head's JSON line, then the pieces' pixels; a refusal comes as JSON.
+async function askFrame(body) {
+  const response = await send('/api/preview', body);
+  if (response.status !== 200) return answerOf(response);
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const end = bytes.indexOf(10);
+  let frame = null;
+  try {
+    frame = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end < 0 ? 0 : end)));
+  } catch (error) {
+    frame = null;
+  }
+  if (!frame || end + 1 + frame.pixelBytes !== bytes.length) {
+    return {status: 0, error: 'the editor sent a broken frame'};
+  }
+  frame.status = 200;
+  frame.bytes = bytes;
+  frame.pixelsAt = end + 1;
+  return frame;
 }
 
-// Decodes the frame's pieces off the main thread; a frame older than the one shown is dropped.
-async function showPreview(answer, number) {
-  const bitmaps = await Promise.all(answer.pieces.map(
-    (piece) => createImageBitmap(new Blob([bytesOf(piece.png)], {type: 'image/png'}))));
-  if (number <= frameShown) {
-    for (const bitmap of bitmaps) bitmap.close();
-    return;
-  }
+// Each piece's pixels put into a canvas of its own, for drawFrame to scale.
+function pieceCanvases(frame) {
+  let at = frame.pixelsAt;
+  return frame.pieces.map((piece) => {
+    const length = piece.width * piece.height * 4;
+    const pixels = new Uint8ClampedArray(frame.bytes.buffer, at, length);
+    at += length;
+    const canvas = new OffscreenCanvas(piece.width, piece.height);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, piece.width, piece.height), 0, 0);
+    return {x: piece.x, y: piece.y, width: piece.width, height: piece.height, canvas};
+  });
+}
+
+// Shows the frame unless a newer one is shown already.
+function showPreview(frame, number) {
+  if (number <= frameShown) return;
   frameShown = number;
-  if (lastFrame) for (const piece of lastFrame.pieces) piece.bitmap.close();
-  lastFrame = {
-    width: answer.width,
-    height: answer.height,
-    pieces: answer.pieces.map((piece, i) => ({x: piece.x, y: piece.y, width: piece.width,
-                                              height: piece.height, bitmap: bitmaps[i]})),
-  };
+  lastFrame = {width: frame.width, height: frame.height, pieces: pieceCanvases(frame)};
   drawFrame();
-  state.widgets = answer.widgets;
-  showProblems(answer);
+  state.widgets = frame.widgets;
   drawBoxes();
   // Marks the new frame for whoever watches the page.
   $('#frame').dataset.frame = number;
@@ -105,7 +121,7 @@ function drawFrame() {
   const kx = width / lastFrame.width;
   const ky = height / lastFrame.height;
   for (const piece of lastFrame.pieces) {
-    context.drawImage(piece.bitmap, piece.x * kx, piece.y * ky, piece.width * kx,
+    context.drawImage(piece.canvas, piece.x * kx, piece.y * ky, piece.width * kx,
                       piece.height * ky);
   }
 }

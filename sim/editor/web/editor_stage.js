@@ -2,7 +2,11 @@
 // keys, and the game's radar outline.
 'use strict';
 
-function scale() { return $('#stage').clientWidth / state.screen[0]; }
+// The stage's width in page pixels, kept by layoutStage (editor_view.js): reading it from the
+// page in the middle of an edit would make the browser lay the page out twice.
+let stageWidth = 0;
+
+function scale() { return stageWidth / state.screen[0]; }
 
 function widgetBox(name) { return state.widgets.find((w) => w.name === name); }
 

@@ -4,6 +4,7 @@
 function layoutStage() {
   const stage = $('#stage');
   stage.style.aspectRatio = state.screen[0] + ' / ' + state.screen[1];
+  stageWidth = stage.clientWidth;
   const cell = BACKDROP_CELL * scale();
   if (!state.backdrop) {
     stage.style.backgroundImage =
@@ -63,6 +64,9 @@ function wireView() {
   });
   $('#boxes').addEventListener('pointerdown', onStagePointerDown);
   $('#boxes').addEventListener('keydown', (event) => nudge(event, state.selected));
-  window.addEventListener('resize', layoutStage);
+  // Whatever changes the stage's size (the window, the panel beside it) lays it out again.
+  new ResizeObserver(() => {
+    if ($('#stage').clientWidth !== stageWidth) layoutStage();
+  }).observe($('#stage'));
 }
 
