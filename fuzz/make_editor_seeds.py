@@ -40,6 +40,7 @@ def main():
         "style": get("/editor.css", token=False),
         "settings": get("/api/settings"),
         "preview": post("/api/preview", preview),
+        "stream-message": post("/api/frames", preview),
         "check": post("/api/check", {"values": {"Star.fY": "100", "Money.fX": "590"}}),
         "save": post("/api/save", {"values": {"Money.fX": "590"}, "acceptErrors": False}),
         "save-anyway": post("/api/save", {"values": {"Money.fX": "abc"}, "acceptErrors": True}),

@@ -83,7 +83,13 @@ ApiResponse EditorApi::Route(const ApiRequest& request, std::string_view path) {
     session_.Reload();
     return Settings("reloaded " + Utf8Of(session_.SettingsPath()));
   }
-  if (path == "/api/preview" && changes) return Preview(request.body);
+  // The frames' stream (sim/editor/frame_stream.h): its messages come as POSTs, its opening as a
+  // GET, which only the editor's own page may make.
+  if ((path == "/api/preview" || path == "/api/frames") && changes) return Preview(request.body);
+  if (path == "/api/frames") {
+    if (std::optional<ApiResponse> refusal = gate_.RefusedOrigin(request)) return *refusal;
+    return JsonResponse(200, {{"stream", "may open"}});
+  }
   if (path == "/api/check" && changes) return Check(request.body);
   if (path == "/api/save" && changes) return Save(request.body);
   return ErrorResponse(

@@ -5,6 +5,8 @@
 //   POST /api/reload    the same after reading the file again
 //   POST /api/preview   the frame drawn by the module from the edited values, as raw pixels
 //                       (sim/editor/frame_answer.h)
+//   GET  /api/frames    opens the frames' stream, whose messages are answered as POST
+//                       /api/preview is (sim/editor/frame_stream.h)
 //   POST /api/check     the check of the edited values (the page asks once an edit has settled)
 //   POST /api/save      the edited values written into the file (sim/editor/editor_session.h)
 #pragma once

@@ -49,23 +49,34 @@ std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
   return ErrorResponse(400, "not a request this editor understands: " + error.message());
 }
 
+ApiRequest ApiRequestOf(const HttpRequest& request) {
+  return {std::string(request.method_string()),
+          std::string(request.target()),
+          HeaderOf(request, http::field::host),
+          HeaderOf(request, http::field::origin),
+          HeaderOf(request, kTokenHeader),
+          HeaderOf(request, http::field::content_type),
+          request.body()};
+}
+
+ApiResponse AnswerApiRequest(const ApiRequest& request, const RequestHandler& handle) {
+  try {
+    return handle(request);
+  } catch (const std::exception& error) {
+    return ErrorResponse(500, std::string("the editor failed: ") + error.what());
+  } catch (...) {
+    return ErrorResponse(500, "the editor failed");
+  }
+}
+
 ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& handle) {
   if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
     return ErrorResponse(400, "a request names its Host and Origin once each");
   }
   try {
-    const ApiRequest apiRequest{std::string(request.method_string()),
-                                std::string(request.target()),
-                                HeaderOf(request, http::field::host),
-                                HeaderOf(request, http::field::origin),
-                                HeaderOf(request, kTokenHeader),
-                                HeaderOf(request, http::field::content_type),
-                                request.body()};
-    return handle(apiRequest);
-  } catch (const std::exception& error) {
+    return AnswerApiRequest(ApiRequestOf(request), handle);
+  } catch (const std::exception& error) {  // copying the request failed
     return ErrorResponse(500, std::string("the editor failed: ") + error.what());
-  } catch (...) {
-    return ErrorResponse(500, "the editor failed");
   }
 }
 

@@ -27,7 +27,13 @@ void LimitRequest(RequestParser& parser);
 // nobody to answer (the peer closed, a deadline passed, the server closed the connection).
 std::optional<ApiResponse> AnswerUnreadable(boost::beast::error_code error);
 
-// The handler's answer to a whole request; any exception of the handler is a 500 answer.
+// The parts of a request the editor looks at.
+ApiRequest ApiRequestOf(const HttpRequest& request);
+
+// The handler's answer; any exception of the handler is a 500 answer.
+ApiResponse AnswerApiRequest(const ApiRequest& request, const RequestHandler& handle);
+
+// The handler's answer to a whole request, refused when it names its Host or Origin twice.
 ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& handle);
 
 // The answers to the requests in bytes, as one connection would send them one after the other,

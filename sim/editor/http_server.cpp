@@ -1,5 +1,5 @@
 // Sections: the open connections; a connection (a request read within its deadlines, answered,
-// kept alive); making room for one more; accepting; serving on the loopback address.
+// kept alive, or handed on as the frames' stream); making room for one more; accepting; serving on the loopback address.
 #include "sim/editor/http_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "sim/editor/frame_stream.h"
 #include "sim/play/sim_error.h"
 
 namespace {
@@ -84,7 +85,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       return;
     }
+    if (AsksForStream(parser_->get())) {
+      OpenStream();
+      return;
+    }
     Send(AnswerRequest(parser_->get(), handle_), parser_->get().keep_alive());
+  }
+
+  // The socket goes on as the frames' stream when the editor allows it; this connection ends.
+  void OpenStream() {
+    const ApiResponse allowed = AnswerOpening(parser_->get(), handle_);
+    if (allowed.status != 200) {
+      Send(allowed, false);
+      return;
+    }
+    closed_ = true;
+    ServeStream(stream_.release_socket(), parser_->release(), handle_);
   }
 
   void Send(const ApiResponse& answer, bool keepAlive) {

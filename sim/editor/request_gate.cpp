@@ -50,12 +50,15 @@ std::optional<ApiResponse> RequestGate::RefusedApiCall(const ApiRequest& request
   if (request.method != "POST") {
     return ErrorResponse(405, QuotedRequestText(request.method) + " is not allowed here");
   }
-  if (!IsOneOf(request.origin, origins_)) {
-    return ErrorResponse(403, "a change must come from the editor's own page, not from " +
-                                  QuotedRequestText(request.origin));
-  }
+  if (std::optional<ApiResponse> refusal = RefusedOrigin(request)) return refusal;
   if (request.contentType.rfind("application/json", 0) != 0) {
     return ErrorResponse(415, "the request body must be application/json");
   }
   return std::nullopt;
+}
+
+std::optional<ApiResponse> RequestGate::RefusedOrigin(const ApiRequest& request) const {
+  if (IsOneOf(request.origin, origins_)) return std::nullopt;
+  return ErrorResponse(403, "a change must come from the editor's own page, not from " +
+                                QuotedRequestText(request.origin));
 }

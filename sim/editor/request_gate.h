@@ -25,6 +25,10 @@ class RequestGate {
   // something (POST) from another page or without a JSON body; nullopt when it may go on.
   std::optional<ApiResponse> RefusedApiCall(const ApiRequest& request) const;
 
+  // The refusal of a request that does not come from the editor's own page (its Origin), or
+  // nullopt.
+  std::optional<ApiResponse> RefusedOrigin(const ApiRequest& request) const;
+
  private:
   std::string token_;
   std::string hosts_[2];    // "127.0.0.1:port", "localhost:port"

@@ -185,6 +185,52 @@ async function checkSnap(page) {
   await settled(page);
 }
 
+// Frames come over the frames' stream; while it is closed, by request, and it opens again.
+async function checkFrameStream(page) {
+  await page.waitForFunction(() => frameSocketOpen);
+  const byRequest = [];
+  const noteRequest = (request) => {
+    if (/\/api\/preview$/.test(request.url())) byRequest.push(request.url());
+  };
+  page.on('request', noteRequest);
+  const offset = page.locator('#setting-Star-fOffset');
+  const before = await page.evaluate(() => frameShown);
+  await offset.fill('2.5');
+  await settled(page);
+  assert.equal(byRequest.length, 0, 'a frame was asked for by request while the stream was open');
+  assert.ok(await page.evaluate(() => frameShown) > before, 'no frame came over the stream');
+  await page.evaluate(() => frameSocket.close());
+  await page.waitForFunction(() => !frameSocketOpen);
+  const closed = await page.evaluate(() => frameShown);
+  await offset.fill('3.5');
+  await settled(page);
+  assert.equal(byRequest.length, 1, 'the frame was not asked for by request');
+  assert.ok(await page.evaluate(() => frameShown) > closed, 'no frame while the stream was closed');
+  await page.waitForFunction(() => frameSocketOpen);
+  page.off('request', noteRequest);
+  await page.locator('#undo').click();
+  await settled(page);
+}
+
+// The number of pixels of a colour the page's frame shows inside a widget's box.
+function pixelsOfColour(page, widget, rgba) {
+  return page.evaluate(([name, colour]) => {
+    const box = state.widgets.find((w) => w.name === name);
+    const canvas = document.querySelector('#frame');
+    const kx = canvas.width / lastFrame.width;
+    const ky = canvas.height / lastFrame.height;
+    const x = Math.floor(box.x0 * kx);
+    const y = Math.floor(box.y0 * ky);
+    const data = canvas.getContext('2d').getImageData(
+      x, y, Math.max(1, Math.ceil(box.x1 * kx) - x), Math.max(1, Math.ceil(box.y1 * ky) - y)).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (colour.every((c, k) => data[i + k] === c)) ++count;
+    }
+    return count;
+  }, [widget, rgba]);
+}
+
 // The preview's twelve states, one click each: the game state follows.
 async function checkPresets(page) {
   const presets = page.locator('#presets button');
@@ -255,6 +301,7 @@ async function drive(context, address, game, ini, original) {
     await checkSnap(page);
     await checkPickInOverlap(page);
     await checkPresets(page);
+    await checkFrameStream(page);
 
     // Revert says so, and the next edit makes the message stale.
     await page.locator('#revert').click();
@@ -300,11 +347,14 @@ async function drive(context, address, game, ini, original) {
     const nudgedX = Number(await fX.inputValue());
     assert.ok(Math.abs(nudgedX - movedX - 1) < 0.01, 'nudged to ' + nudgedX);
 
-    // Green health.
+    // Green health, in the fields and in the frame the page shows.
+    const green = [0, 255, 0, 255];
+    assert.equal(await pixelsOfColour(page, 'RadarBar', green), 0);
     await page.locator('#setting-RadarBar-iHealthColor').fill('#00ff00');
     await settled(page);
     const channel = (c) => page.locator(`[data-key="RadarBar.iHealthColor${c}"]`).inputValue();
     assert.deepEqual([await channel('R'), await channel('G'), await channel('B')], ['0', '255', '0']);
+    assert.ok(await pixelsOfColour(page, 'RadarBar', green) > 0, 'no green health in the frame');
 
     // The money counter off: the module draws it no more.
     await page.locator('#setting-Components-bMoney').uncheck();

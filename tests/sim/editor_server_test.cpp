@@ -11,6 +11,9 @@
 
 #  include <gmock/gmock.h>
 #  include <gtest/gtest.h>
+#  include <boost/asio/ip/tcp.hpp>
+#  include <boost/beast/core.hpp>
+#  include <boost/beast/websocket.hpp>
 
 #  include <chrono>
 #  include <map>
@@ -74,7 +77,20 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
   const std::string host = Host();
   const std::string save = R"({"values": {"Money.fX": "1"}, "acceptErrors": true})";
   const std::string otherPort = "127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1);
+  // An opening of the frames' stream as a browser sends it.
+  const auto opening = [&](const std::string& origin, const std::string& protocols) {
+    return "GET /api/frames HTTP/1.1\r\nHost: " + host +
+           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: " +
+           origin + "\r\nSec-WebSocket-Protocol: " + protocols + "\r\n\r\n";
+  };
   const std::vector<Hostile> cases = {
+      {"the frames' stream without the token", opening("http://" + host, "velomark-frames"), 403,
+       "token"},
+      {"the frames' stream with a wrong token",
+       opening("http://" + host, "velomark-frames, " + std::string(32, '0')), 403, "token"},
+      {"the frames' stream from another site",
+       opening("http://attacker.example", "velomark-frames, " + token), 403, "own page"},
       {"another site's name (DNS rebinding)",
        "GET / HTTP/1.1\r\nHost: attacker.example:" + std::to_string(port) +
            "\r\nConnection: close\r\n\r\n",
@@ -266,6 +282,53 @@ TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
   EXPECT_THAT(overlap.text,
               HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
+// The frames' stream, opened as the page opens it, answers each message as POST /api/preview
+// answers the same body, stays open after a refusal (sent as text), and is closed by a message
+// larger than a request may be.
+TEST_F(EditorServerTest, FramesStreamAnswersAsThePreviewRequestDoes) {
+  namespace beast = boost::beast;
+  namespace websocket = beast::websocket;
+  using tcp = boost::asio::ip::tcp;
+  const std::string body = R"({"values": {"Money.fX": "500"}, "screen": [1280, 720],
+      "game": {"wanted": 3, "weaponSlot": 4, "clip": 7}, "moneyChange": 300})";
+  const Answer byPost = Send(Post("/api/preview", body));
+  ASSERT_EQ(byPost.status, 200) << byPost.text.substr(0, 400);
+
+  boost::asio::io_context context;
+  websocket::stream<tcp::socket> stream(context);
+  stream.next_layer().connect(
+      tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
+  stream.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+    request.set(beast::http::field::origin, "http://" + Host());
+    request.set(beast::http::field::sec_websocket_protocol, "velomark-frames, " + token);
+  }));
+  websocket::response_type opened;
+  stream.handshake(opened, Host(), "/api/frames");
+  EXPECT_EQ(opened[beast::http::field::sec_websocket_protocol], "velomark-frames");
+
+  const auto exchange = [&](const std::string& message) {
+    stream.write(boost::asio::buffer(message));
+    beast::flat_buffer answer;
+    stream.read(answer);
+    return beast::buffers_to_string(answer.data());
+  };
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(exchange(body), byPost.Body()) << "message " << i;
+    EXPECT_TRUE(stream.got_binary());
+  }
+  EXPECT_THAT(exchange(R"({"values": {"Money.fWidht": "1"}})"), HasSubstr("unknown setting"));
+  EXPECT_TRUE(stream.got_text());
+  EXPECT_EQ(exchange(body), byPost.Body()) << "after a refusal";
+
+  beast::error_code error;
+  stream.write(boost::asio::buffer(std::string(300 * 1024, ' ')), error);
+  beast::flat_buffer rest;
+  if (!error) stream.read(rest, error);
+  EXPECT_TRUE(error) << "the stream went on after a message too large";
+  EXPECT_EQ(Send(Get("/")).status, 200) << "the editor no longer answers";
+  EXPECT_EQ(Snapshot(game), before) << "the stream changed the game folder";
 }
 
 class EditorOptionsTest : public SimToolTest {};

@@ -58,11 +58,55 @@ function showPreviewTrouble(words) {
   previewTrouble = words;
 }
 
+// The frames' stream (sim/editor/frame_stream.h): one WebSocket on which each preview body is
+// answered with its frame, without the cost of a request of its own. While it is not open, and
+// for a message it lost, frames are asked for by POST /api/preview.
+const FRAME_PROTOCOL = 'velomark-frames';
+let frameSocket = null;
+let frameSocketOpen = false;
+let frameWaiting = null;  // {resolve, reject} of the message sent
+
+function openFrameSocket() {
+  const socket = new WebSocket('ws://' + location.host + '/api/frames', [FRAME_PROTOCOL, TOKEN]);
+  socket.binaryType = 'arraybuffer';
+  socket.onopen = () => { frameSocketOpen = true; };
+  socket.onmessage = (event) => {
+    const waiting = frameWaiting;
+    frameWaiting = null;
+    if (waiting) waiting.resolve(event.data);
+  };
+  socket.onclose = () => {
+    frameSocket = null;
+    frameSocketOpen = false;
+    if (frameWaiting) frameWaiting.reject(new Error('the frames\' stream closed'));
+    frameWaiting = null;
+  };
+  frameSocket = socket;
+}
+
 // A frame: the head's JSON line, then the pieces' pixels; a refusal comes as JSON.
 async function askFrame(body) {
+  if (!frameSocket) openFrameSocket();
+  if (frameSocketOpen && !frameWaiting) {
+    try {
+      const data = await new Promise((resolve, reject) => {
+        frameWaiting = {resolve, reject};
+        frameSocket.send(JSON.stringify(body));
+      });
+      if (typeof data !== 'string') return frameOf(new Uint8Array(data));
+      const refusal = JSON.parse(data);
+      refusal.status = 400;
+      return refusal;
+    } catch (error) {
+      // Asked for again below.
+    }
+  }
   const response = await send('/api/preview', body);
   if (response.status !== 200) return answerOf(response);
-  const bytes = new Uint8Array(await response.arrayBuffer());
+  return frameOf(new Uint8Array(await response.arrayBuffer()));
+}
+
+function frameOf(bytes) {
   const end = bytes.indexOf(10);
   let frame = null;
   try {

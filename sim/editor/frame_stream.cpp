@@ -1,0 +1,104 @@
+#include "sim/editor/frame_stream.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+// The protocols' list without blanks, split at commas.
+std::string TokenAmongProtocols(std::string_view list) {
+  std::string token;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    if (item != kFrameProtocol) token = std::string(item);
+  }
+  return token;
+}
+
+class FrameStream : public std::enable_shared_from_this<FrameStream> {
+ public:
+  FrameStream(tcp::socket socket, HttpRequest request, const RequestHandler& handle)
+      : socket_(std::move(socket)),
+        request_(std::move(request)),
+        opening_(StreamOpening(request_)),
+        handle_(handle) {}
+
+  void Accept() {
+    socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    socket_.set_option(websocket::stream_base::decorator([](websocket::response_type& answer) {
+      answer.set(http::field::server, "velomark-sim");
+      answer.set(http::field::sec_websocket_protocol,
+                 beast::string_view(kFrameProtocol.data(), kFrameProtocol.size()));
+    }));
+    socket_.read_message_max(kMaxBodyBytes);
+    socket_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
+      if (!error) self->Read();
+    });
+  }
+
+ private:
+  void Read() {
+    socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, size_t) {
+      if (!error) self->Answer();
+    });
+  }
+
+  void Answer() {
+    ApiRequest request = opening_;
+    request.method = "POST";
+    request.contentType = "application/json";
+    request.body = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    const ApiResponse answer = AnswerApiRequest(request, handle_);
+    answer_ = answer.body;
+    socket_.text(answer.contentType.rfind("application/json", 0) == 0);
+    socket_.async_write(boost::asio::buffer(answer_),
+                        [self = shared_from_this()](beast::error_code error, size_t) {
+                          if (!error) self->Read();
+                        });
+  }
+
+  websocket::stream<beast::tcp_stream> socket_;
+  beast::flat_buffer buffer_;
+  HttpRequest request_;  // the opening request, kept until it is answered
+  ApiRequest opening_;
+  const RequestHandler& handle_;
+  std::string answer_;  // kept until written
+};
+
+}  // namespace
+
+bool AsksForStream(const HttpRequest& request) { return websocket::is_upgrade(request); }
+
+ApiRequest StreamOpening(const HttpRequest& request) {
+  ApiRequest opening = ApiRequestOf(request);
+  const auto protocols = request.find(http::field::sec_websocket_protocol);
+  if (protocols != request.end()) {
+    const beast::string_view list = protocols->value();
+    opening.token = TokenAmongProtocols(std::string_view(list.data(), list.size()));
+  }
+  return opening;
+}
+
+ApiResponse AnswerOpening(const HttpRequest& request, const RequestHandler& handle) {
+  if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
+    return AnswerRequest(request, handle);  // refused alike
+  }
+  return AnswerApiRequest(StreamOpening(request), handle);
+}
+
+void ServeStream(tcp::socket socket, HttpRequest opening, const RequestHandler& handle) {
+  std::make_shared<FrameStream>(std::move(socket), std::move(opening), handle)->Accept();
+}

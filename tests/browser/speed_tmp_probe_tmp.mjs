@@ -1,0 +1,116 @@
+// How quickly the layout editor answers the player, measured in the system's headless Chromium:
+// from an edit's input event to its new frame in the page (seen by a MutationObserver), for 30
+// edits at each screen size, and from the page's navigation to its first preview. Prints the
+// figures; it is a benchmark, not a test, so it has no pass mark (scripts/bench.sh runs it).
+//
+// Usage: node editor_speed.mjs --sim velomark-sim --assets DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {median, option, percentile, settled, startEditor, stopEditor, withBrowser}
+  from './harness.mjs';
+
+const EDITS = 30;
+const LOADS = 7;
+const SCREENS = [[1920, 1080], [3840, 2160]];
+
+const sim = option('--sim');
+const assets = option('--assets');
+
+// Notes the time of every change to the frame's element: the page shows a new frame there.
+function watchFrames() {
+  window.__frames = [];
+  // A new frame: new pictures in the frame's element, or its data-frame mark changed.
+  const note = (mutations) => {
+    const frame = document.querySelector('#frame');
+    if (frame && mutations.some((m) => (m.target === frame && m.type === 'childList') ||
+                                       (m.target === frame && m.attributeName === 'data-frame'))) {
+      window.__frames.push(performance.now());
+    }
+  };
+  new MutationObserver(note).observe(document, {subtree: true, childList: true, attributes: true});
+}
+
+// One edit of the radar bar's fX through its control, and the time until the next frame.
+function timeOneEdit(value) {
+  return new Promise((resolve) => {
+    const input = document.querySelector('#setting-RadarBar-fX');
+    const seen = window.__frames.length;
+    const observer = new MutationObserver(() => {
+      if (window.__frames.length > seen) {
+        observer.disconnect();
+        resolve(window.__frames[seen] - start);
+      }
+    });
+    observer.observe(document.querySelector('#frame'),
+                     {subtree: true, childList: true, attributes: true});
+    input.value = value;
+    const start = performance.now();
+    input.dispatchEvent(new Event('input', {bubbles: true}));
+  });
+}
+
+// The same preview asked for alone, to its answer read: the server's and the transport's share
+// of an edit, without the page's drawing.
+function timeRequests(count) {
+  return (async () => {
+    const times = [];
+    for (let i = 0; i < count; ++i) {
+      const start = performance.now();
+      await askFrame(previewBody());
+      times.push(performance.now() - start);
+    }
+    return times;
+  })();
+}
+
+async function editTimes(page, screen) {
+  await page.selectOption('#screen-preset', screen.join('x'));
+  await settled(page);
+  const times = [];
+  for (let i = 0; i < EDITS; ++i) {
+    times.push(await page.evaluate(timeOneEdit, (40 + (i % 10)).toFixed(1)));
+    await settled(page);
+  }
+  return times;
+}
+
+function figure(name, values) {
+  console.log(name.padEnd(44) + ' median ' + median(values).toFixed(1).padStart(6) + ' ms   p90 ' +
+              percentile(values, 0.9).toFixed(1).padStart(6) + ' ms   (' + values.length +
+              ' samples)');
+}
+
+async function main() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-speed-'));
+  const game = path.join(root, 'Games', 'My game');
+  fs.cpSync(assets, game, {recursive: true});
+  const {editor, address} = await startEditor(sim, game);
+  try {
+    await withBrowser({width: 1920, height: 1080}, async (context) => {
+      const page = context.pages()[0] || await context.newPage();
+      await page.addInitScript(watchFrames);
+      const loads = [];
+      for (let i = 0; i < LOADS; ++i) {
+        await page.goto(address);
+        await page.waitForFunction(() => window.__frames.length > 0);
+        loads.push(await page.evaluate(() => window.__frames[0]));
+      }
+      await settled(page);
+      if (process.env.HIDE) await page.evaluate(() => { document.querySelector('#frame').style.visibility = 'hidden'; });
+      for (const screen of SCREENS) {
+        figure('edit to frame at ' + screen.join(' x '), await editTimes(page, screen));
+        figure('  of which the request alone', await page.evaluate(timeRequests, EDITS));
+      }
+      figure('page load to first preview', loads);
+    });
+  } finally {
+    await stopEditor(editor);
+    fs.rmSync(root, {recursive: true, force: true});
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
