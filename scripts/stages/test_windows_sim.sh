@@ -218,8 +218,15 @@ else
     editor_fail "it served no settings"
   grep -q '"Star.fX":"610.0 ; Настройки звёзд"' "$editor_work/settings.json" ||
     editor_fail "it did not show the Windows-1251 text as text"
-  post preview '{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}' |
-    grep -q '"name":"Ammo"' || editor_fail "it drew no preview"
+  # A preview by request, and the same over the frames' stream, as the page asks for it.
+  preview_body='{"values": {}, "game": {"weaponSlot": 4, "clip": 3, "total": 9}}'
+  printf '%s' "$preview_body" >"$editor_work/preview.json"
+  post preview "$preview_body" >"$editor_work/preview.post"
+  grep -qa '"name":"Ammo"' "$editor_work/preview.post" || editor_fail "it drew no preview"
+  python3 scripts/tools/frame_stream_message.py "$editor_url" "$token" \
+    "$editor_work/preview.json" "$editor_work/preview.stream" &&
+    cmp -s "$editor_work/preview.post" "$editor_work/preview.stream" ||
+    editor_fail "its frames' stream did not answer as POST /api/preview does"
   post save "$save_body" | grep -q '"saved":true' || editor_fail "it did not save"
   cmp -s "$native_game/$settings" "$editor_game/$settings" ||
     editor_fail "its saved file differs from the native editor's"
@@ -288,5 +295,5 @@ echo "test_windows_sim.sh: the shipped files name version $expected_version; $ca
   "gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
   "$checks settings checks the same problems; the plug-in bound by GCC's names fails there;" \
-  "the editor served, previewed and saved on a Cyrillic and accented path as the native one," \
+  "the editor served, previewed (by request and over its frames' stream) and saved on a Cyrillic and accented path as the native one," \
   "and refused a read-only file and a folder it may not write"

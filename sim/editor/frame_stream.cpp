@@ -43,6 +43,7 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
                  beast::string_view(kFrameProtocol.data(), kFrameProtocol.size()));
     }));
     socket_.read_message_max(kMaxBodyBytes);
+    socket_.auto_fragment(false);  // a frame goes out as one message in one piece
     socket_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
       if (!error) self->Read();
     });

@@ -50,8 +50,8 @@ function timeOneEdit(value) {
   });
 }
 
-// The same preview asked for alone, to its answer read: the server's and the transport's share
-// of an edit, without the page's drawing.
+// The same preview asked for alone as the page asks (over the frames' stream), to its answer
+// read: the server's and the transport's share of an edit, without the page's drawing.
 function timeRequests(count) {
   return (async () => {
     const times = [];
@@ -99,7 +99,7 @@ async function main() {
       await settled(page);
       for (const screen of SCREENS) {
         figure('edit to frame at ' + screen.join(' x '), await editTimes(page, screen));
-        figure('  of which the request alone', await page.evaluate(timeRequests, EDITS));
+        figure('  of which the frame asked for alone', await page.evaluate(timeRequests, EDITS));
       }
       figure('page load to first preview', loads);
     });
