@@ -295,5 +295,6 @@ echo "test_windows_sim.sh: the shipped files name version $expected_version; $ca
   "gave the same trace, queries included, natively and" \
   "under wine64 against the platform-ABI host ($snapshots of them the same snapshots)," \
   "$checks settings checks the same problems; the plug-in bound by GCC's names fails there;" \
-  "the editor served, previewed (by request and over its frames' stream) and saved on a Cyrillic and accented path as the native one," \
+  "the editor served, previewed (by request and over its frames' stream) and saved on a" \
+  "Cyrillic and accented path as the native one," \
   "and refused a read-only file and a folder it may not write"
