@@ -5,10 +5,10 @@
 # table: time per call of module and floor, their ratio, host calls and heap allocations per
 # call. Goals: a frame within 1.5 times its floor; no allocation in a frame or a main-loop call.
 # Then one edit round trip of the layout editor (velomark-sim --edit) without the browser: a
-# changed value in, the module reloaded over it, the frame composited and encoded as PNG; goal:
-# under 30 ms at 1920 × 1080; and the settings check alone, as each edit runs it, with its
-# layout warnings (the module loaded once more and played to the preview's state of everything).
-# Last, the editor's page in headless Chromium (tests/browser): input
+# changed value in, the module reloaded over it, the frame composited, its pieces out; goal:
+# under 30 ms at 1920 × 1080; and the settings check alone, as the page asks for it once an edit
+# has settled, with its layout warnings (the module loaded once more and played to the preview's
+# state of everything). Last, the editor's page in headless Chromium (tests/browser): input
 # event to new frame at 1920 × 1080 and 3840 × 2160, and page load to first preview; goals:
 # median 16 ms (p90 25 ms), median 50 ms, and 500 ms. Figures, not a timed test.
 #
