@@ -13,7 +13,8 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
-// The protocols' list without blanks, split at commas.
+// The token among the protocols the page names ("velomark-frames, TOKEN"): the item, blanks
+// trimmed, that is not the frames' protocol.
 std::string TokenAmongProtocols(std::string_view list) {
   std::string token;
   while (!list.empty()) {
@@ -62,8 +63,8 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     request.contentType = "application/json";
     request.body = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    const ApiResponse answer = AnswerApiRequest(request, handle_);
-    answer_ = answer.body;
+    ApiResponse answer = AnswerApiRequest(request, handle_);
+    answer_ = std::move(answer.body);
     socket_.text(answer.contentType.rfind("application/json", 0) == 0);
     socket_.async_write(boost::asio::buffer(answer_),
                         [self = shared_from_this()](beast::error_code error, size_t) {
