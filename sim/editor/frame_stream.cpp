@@ -1,7 +1,17 @@
 #include "sim/editor/frame_stream.h"
 
 #include <boost/beast/core.hpp>
+// Beast's inflater, which the stream carries though the editor never turns compression on, moves
+// a table's pointer before the table as zlib does; GCC's 32-bit build takes that for an access
+// out of bounds.
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic push
+#  pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 #include <boost/beast/websocket.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic pop
+#endif
 
 #include <string>
 #include <utility>
