@@ -112,8 +112,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->set("X-Content-Type-Options", "nosniff");
     response->set("X-Frame-Options", "DENY");
     response->set("Referrer-Policy", "no-referrer");
-    response->set("Content-Security-Policy",
-                  "default-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'");
+    response->set("Content-Security-Policy", ContentPolicy());
     response->body() = answer.body;
     response->keep_alive(keepAlive);
     response->prepare_payload();
@@ -127,6 +126,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
             self->Close();
           }
         });
+  }
+
+  // The page may load only its own files and talk only to this server: its requests, and the
+  // frames' WebSocket, named with the port (not every browser counts ws: as 'self').
+  std::string ContentPolicy() {
+    beast::error_code error;
+    const std::string port = std::to_string(stream_.socket().local_endpoint(error).port());
+    return "default-src 'self'; img-src 'self' data: blob:; connect-src 'self' ws://127.0.0.1:" +
+           port + " ws://localhost:" + port + "; frame-ancestors 'none'";
   }
 
   beast::tcp_stream stream_;
