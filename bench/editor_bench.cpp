@@ -1,6 +1,6 @@
 // One round trip of the layout editor without the browser and the socket: a preview request
 // with one value changed goes in (the settings written, a fresh module loaded over them, the
-// preview's game played, the frame composited and encoded as PNG), its answer comes out. The
+// preview's game played, the frame composited and cut into pieces), its answer comes out. The
 // goal: under 30 ms at 1920 × 1080. Then the settings check alone, as the page asks for it once
 // an edit has settled: its layout warnings load the module once more and play the preview's game
 // to its state of everything at once.

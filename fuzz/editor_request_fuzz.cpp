@@ -3,9 +3,10 @@
 // the fuzzer's own with the bundled settings, with the run's token and address known to the seeds
 // (fuzz/corpus/editor_request/, the page's own requests). Nothing may crash, leak or trip a
 // sanitizer; every answer must be a status the editor gives, its body JSON that parses, a frame
-// whose pixels add up (sim/editor/frame_answer.h) or a page file; no answer may say the editor failed (500); and the game folder's files must stay
-// as they were, except the settings file and its backup after an answer that says it saved them.
-// After such a save the two are put back and the editor reloads, so every input starts alike.
+// whose pixels add up (sim/editor/frame_answer.h) or a page file; no answer may say the editor
+// failed (500); and the game folder's files must stay as they were, except the settings file and
+// its backup after an answer that says it saved them. After such a save the two are put back and
+// the editor reloads, so every input starts alike.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

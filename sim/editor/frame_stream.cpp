@@ -105,9 +105,7 @@ ApiRequest StreamOpening(const HttpRequest& request) {
 }
 
 ApiResponse AnswerOpening(const HttpRequest& request, const RequestHandler& handle) {
-  if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
-    return AnswerRequest(request, handle);  // refused alike
-  }
+  if (std::optional<ApiResponse> refusal = RefusedRepeatedHeaders(request)) return *refusal;
   return AnswerApiRequest(StreamOpening(request), handle);
 }
 

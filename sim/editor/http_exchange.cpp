@@ -49,6 +49,13 @@ std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
   return ErrorResponse(400, "not a request this editor understands: " + error.message());
 }
 
+std::optional<ApiResponse> RefusedRepeatedHeaders(const HttpRequest& request) {
+  if (request.count(http::field::host) <= 1 && request.count(http::field::origin) <= 1) {
+    return std::nullopt;
+  }
+  return ErrorResponse(400, "a request names its Host and Origin once each");
+}
+
 ApiRequest ApiRequestOf(const HttpRequest& request) {
   return {std::string(request.method_string()),
           std::string(request.target()),
@@ -70,9 +77,7 @@ ApiResponse AnswerApiRequest(const ApiRequest& request, const RequestHandler& ha
 }
 
 ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& handle) {
-  if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1) {
-    return ErrorResponse(400, "a request names its Host and Origin once each");
-  }
+  if (std::optional<ApiResponse> refusal = RefusedRepeatedHeaders(request)) return *refusal;
   try {
     return AnswerApiRequest(ApiRequestOf(request), handle);
   } catch (const std::exception& error) {  // copying the request failed

@@ -27,6 +27,10 @@ void LimitRequest(RequestParser& parser);
 // nobody to answer (the peer closed, a deadline passed, the server closed the connection).
 std::optional<ApiResponse> AnswerUnreadable(boost::beast::error_code error);
 
+// The refusal of a request that names its Host or Origin more than once, or nullopt: which one
+// would the gate check?
+std::optional<ApiResponse> RefusedRepeatedHeaders(const HttpRequest& request);
+
 // The parts of a request the editor looks at.
 ApiRequest ApiRequestOf(const HttpRequest& request);
 

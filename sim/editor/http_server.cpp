@@ -1,5 +1,6 @@
-// Sections: the open connections; a connection (a request read within its deadlines, answered,
-// kept alive, or handed on as the frames' stream); making room for one more; accepting; serving on the loopback address.
+// Sections: the open connections; the page's content policy; a connection (a request read
+// within its deadlines, answered, kept alive, or handed on as the frames' stream); making room
+// for one more; accepting; serving on the loopback address.
 #include "sim/editor/http_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -30,10 +31,18 @@ class Connection;
 // The open connections, oldest first; the server has one thread, so plain state will do.
 std::list<Connection*> connections;
 
+// The page may load only its own files and talk only to this server: its requests, and the
+// frames' WebSocket, named with the port (not every browser counts ws: as 'self').
+std::string ContentPolicy(uint16_t port) {
+  const std::string number = std::to_string(port);
+  return "default-src 'self'; img-src 'self' data: blob:; connect-src 'self' ws://127.0.0.1:" +
+         number + " ws://localhost:" + number + "; frame-ancestors 'none'";
+}
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const RequestHandler& handle)
-      : stream_(std::move(socket)), handle_(handle) {
+  Connection(tcp::socket socket, const RequestHandler& handle, const std::string& policy)
+      : stream_(std::move(socket)), handle_(handle), policy_(policy) {
     place_ = connections.insert(connections.end(), this);
   }
   ~Connection() { connections.erase(place_); }
@@ -112,7 +121,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->set("X-Content-Type-Options", "nosniff");
     response->set("X-Frame-Options", "DENY");
     response->set("Referrer-Policy", "no-referrer");
-    response->set("Content-Security-Policy", ContentPolicy());
+    response->set("Content-Security-Policy", policy_);
     response->body() = answer.body;
     response->keep_alive(keepAlive);
     response->prepare_payload();
@@ -128,19 +137,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
         });
   }
 
-  // The page may load only its own files and talk only to this server: its requests, and the
-  // frames' WebSocket, named with the port (not every browser counts ws: as 'self').
-  std::string ContentPolicy() {
-    beast::error_code error;
-    const std::string port = std::to_string(stream_.socket().local_endpoint(error).port());
-    return "default-src 'self'; img-src 'self' data: blob:; connect-src 'self' ws://127.0.0.1:" +
-           port + " ws://localhost:" + port + "; frame-ancestors 'none'";
-  }
-
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_{kMaxHeaderBytes + kMaxBodyBytes};
   std::optional<RequestParser> parser_;
   const RequestHandler& handle_;
+  const std::string& policy_;
   std::list<Connection*>::iterator place_;
   Clock::time_point waitingSince_;
   bool waiting_ = false;
@@ -164,15 +165,15 @@ void MakeRoom() {
   if (open >= kMaxConnections && victim != nullptr) victim->Close();
 }
 
-void Accept(tcp::acceptor& acceptor, const RequestHandler& handle) {
-  acceptor.async_accept([&acceptor, &handle](beast::error_code error, tcp::socket socket) {
+void Accept(tcp::acceptor& acceptor, const RequestHandler& handle, const std::string& policy) {
+  acceptor.async_accept([&acceptor, &handle, &policy](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       MakeRoom();
       socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
-      std::make_shared<Connection>(std::move(socket), handle)->ReadRequest();
+      std::make_shared<Connection>(std::move(socket), handle, policy)->ReadRequest();
     }
-    Accept(acceptor, handle);
+    Accept(acceptor, handle, policy);
   });
 }
 
@@ -197,8 +198,10 @@ void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListe
   }
   asio::signal_set stop(context, SIGINT, SIGTERM);
   stop.async_wait([&context](beast::error_code, int) { context.stop(); });
-  onListening(acceptor.local_endpoint().port());
-  Accept(acceptor, handle);
+  const uint16_t listening = acceptor.local_endpoint().port();
+  const std::string policy = ContentPolicy(listening);
+  onListening(listening);
+  Accept(acceptor, handle, policy);
   // Every request's failure is answered (http_exchange.h); should anything else in a completion
   // handler throw, the server says so and goes on serving.
   for (;;) {

@@ -4,8 +4,9 @@
 //
 // This file holds the page's state, its requests, loading and saving, and starts the page; the
 // other parts are editor_history.js (edits, undo, status), editor_panel.js (the settings),
-// editor_preview.js (the frames), editor_check.js (the check), editor_stage.js (the widgets' boxes), editor_game.js (the game
-// state and presets) and editor_view.js (screen and backdrop), loaded before this one.
+// editor_preview.js (the frames), editor_check.js (the check), editor_stage.js (the widgets'
+// boxes), editor_game.js (the game state and presets) and editor_view.js (screen and backdrop),
+// loaded before this one.
 'use strict';
 
 const CANVAS_WIDTH = 640;

@@ -177,7 +177,7 @@ function refreshPanel(everyRow) {
     if (!everyRow && row.shown && shown.every((value, i) => value === row.shown[i])) continue;
     row.shown = shown;
     row.refresh();
-    const changed = row.keys.some((key) => (state.values[key] ?? '') !== (state.loaded[key] ?? ''));
+    const changed = row.keys.some((key, i) => shown[i] !== (state.loaded[key] ?? ''));
     row.element.classList.toggle('changed', changed);
     if (row.setting.section === 'Radar') radarMoved = true;
   }
