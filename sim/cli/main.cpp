@@ -33,7 +33,7 @@ constexpr int kBadInput = 2;
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
       CheckGameSettings(options.gameDir, options.module, DecodeTextureQuietly);
-  for (const std::string& problem : check.problems) std::cout << problem << '\n';
+  for (const CheckProblem& problem : check.problems) std::cout << problem.text << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
     return kSuccess;

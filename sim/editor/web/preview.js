@@ -1,97 +1,109 @@
-// The layout editor's preview: the latest values sent, one request at a time, and each frame
-// drawn unless a newer one is shown already. A frame comes as raw pixels
-// (sim/editor/frame_answer.h): they go into the page's canvas with nothing to decode.
-'use strict';
+// The preview: the latest values sent, one request at a time, and each frame drawn unless a
+// newer one is shown already. A frame comes as raw pixels (sim/editor/frame_answer.h): they go
+// into the page's canvas with nothing to decode.
+import {$} from './dom.js';
+import {answerOf, send, TOKEN} from './server.js';
+import * as state from './state.js';
+import {drawBoxes} from './stage.js';
+import {setStatus, statusText} from './status.js';
 
-let previewInFlight = false;
-let previewPending = false;
-let previewSent = 0;     // the number of the last request sent
-let previewDone = 0;     // the number of the last request answered and dealt with
-let frameShown = 0;      // the number of the request whose frame is shown
-let lastFrame = null;    // {width, height, pieces: [{x, y, width, height, canvas}]}
+let inFlight = false;
+let pending = false;
+let sent = 0;        // the number of the last request sent
+let done = 0;        // the number of the last request answered and dealt with
+let shown = 0;       // the number of the request whose frame is shown
+let lastFrame = null;  // {width, height, pieces: [{x, y, width, height, canvas}]}
+let gameOf = () => ({game: {}, moneyChange: 0});
+const sentListeners = [];
 
-function previewBody() {
-  return {
-    values: state.values,
-    game: gameState(),
-    screen: state.screen,
-    moneyChange: Math.trunc(Number($('#money-change').value) || 0),
-  };
+// Where the preview's game state comes from (game.js): {game, moneyChange}.
+export function previewGameFrom(source) { gameOf = source; }
+
+// Called as each preview is asked for (the check waits until edits settle).
+export function onPreviewSent(listener) { sentListeners.push(listener); }
+
+export function previewBody() {
+  const {game, moneyChange} = gameOf();
+  return {values: state.values(), game, screen: state.screen(), moneyChange};
 }
 
 // Only one preview is asked for at a time; while it is drawn, later changes wait, and only the
 // latest of them is sent next, as soon as an answer is in.
-function schedulePreview() {
-  if (previewInFlight) {
-    previewPending = true;
+export function schedulePreview() {
+  if (inFlight) {
+    pending = true;
     return;
   }
-  previewInFlight = true;
-  previewPending = false;
-  scheduleCheck();
-  const number = ++previewSent;
+  inFlight = true;
+  pending = false;
+  for (const listener of sentListeners) listener();
+  const number = ++sent;
   askFrame(previewBody()).then((answer) => {
-    previewInFlight = false;
-    if (previewPending) schedulePreview();
+    inFlight = false;
+    if (pending) schedulePreview();
     if (answer.status !== 200) {
-      showPreviewTrouble(answer.error);
-      return undefined;
+      showTrouble(answer.error);
+      return;
     }
-    showPreviewTrouble('');
-    return showPreview(answer, number);
+    showTrouble('');
+    showPreview(answer, number);
   }).catch((error) => {
-    previewInFlight = false;
-    showPreviewTrouble('the editor does not answer: ' + error);
-  }).finally(() => { previewDone = Math.max(previewDone, number); });
+    inFlight = false;
+    showTrouble('the editor does not answer: ' + error);
+  }).finally(() => { done = Math.max(done, number); });
 }
 
 // Whether every preview asked for has been answered and shown (or dropped as stale).
-function previewIdle() {
-  return !previewInFlight && !previewPending && previewDone === previewSent;
-}
+export function previewIdle() { return !inFlight && !pending && done === sent; }
 
 // A failed preview says why in the status line until a preview succeeds again.
-let previewTrouble = '';
-function showPreviewTrouble(words) {
+let trouble = '';
+function showTrouble(words) {
   if (words) setStatus(words, true);
-  else if (previewTrouble && $('#status').textContent === previewTrouble) setStatus('');
-  previewTrouble = words;
+  else if (trouble && statusText() === trouble) setStatus('');
+  trouble = words;
 }
 
 // The frames' stream (sim/editor/frame_stream.h): one WebSocket on which each preview body is
 // answered with its frame, without the cost of a request of its own. While it is not open, and
 // for a message it lost, frames are asked for by POST /api/preview.
 const FRAME_PROTOCOL = 'velomark-frames';
-let frameSocket = null;
-let frameSocketOpen = false;
-let frameWaiting = null;  // {resolve, reject} of the message sent
+let socket = null;
+let socketOpen = false;
+let waiting = null;  // {resolve, reject} of the message sent
 
-function openFrameSocket() {
-  const socket = new WebSocket('ws://' + location.host + '/api/frames', [FRAME_PROTOCOL, TOKEN]);
-  socket.binaryType = 'arraybuffer';
-  socket.onopen = () => { frameSocketOpen = true; };
-  socket.onmessage = (event) => {
-    const waiting = frameWaiting;
-    frameWaiting = null;
-    if (waiting) waiting.resolve(event.data);
+function openSocket() {
+  const opened = new WebSocket('ws://' + location.host + '/api/frames', [FRAME_PROTOCOL, TOKEN]);
+  opened.binaryType = 'arraybuffer';
+  opened.onopen = () => { socketOpen = true; };
+  opened.onmessage = (event) => {
+    const answered = waiting;
+    waiting = null;
+    if (answered) answered.resolve(event.data);
   };
-  socket.onclose = () => {
-    frameSocket = null;
-    frameSocketOpen = false;
-    if (frameWaiting) frameWaiting.reject(new Error('the frames\' stream closed'));
-    frameWaiting = null;
+  opened.onclose = () => {
+    socket = null;
+    socketOpen = false;
+    if (waiting) waiting.reject(new Error('the frames\' stream closed'));
+    waiting = null;
   };
-  frameSocket = socket;
+  socket = opened;
 }
 
+// The stream, as the page's watchers see it.
+export const frameStream = {
+  open: () => socketOpen,
+  close: () => { if (socket) socket.close(); },
+};
+
 // A frame: the head's JSON line, then the pieces' pixels; a refusal comes as JSON.
-async function askFrame(body) {
-  if (!frameSocket) openFrameSocket();
-  if (frameSocketOpen && !frameWaiting) {
+export async function askFrame(body) {
+  if (!socket) openSocket();
+  if (socketOpen && !waiting) {
     try {
       const data = await new Promise((resolve, reject) => {
-        frameWaiting = {resolve, reject};
-        frameSocket.send(JSON.stringify(body));
+        waiting = {resolve, reject};
+        socket.send(JSON.stringify(body));
       });
       if (typeof data !== 'string') return frameOf(new Uint8Array(data));
       const refusal = JSON.parse(data);
@@ -128,7 +140,7 @@ function pieceCanvases(frame) {
   let at = frame.pixelsAt;
   return frame.pieces.map((piece) => {
     const length = piece.width * piece.height * 4;
-    const pixels = new Uint8ClampedArray(frame.bytes.buffer, at, length);
+    const pixels = new Uint8ClampedArray(frame.bytes.buffer, frame.bytes.byteOffset + at, length);
     at += length;
     const canvas = new OffscreenCanvas(piece.width, piece.height);
     canvas.getContext('2d').putImageData(new ImageData(pixels, piece.width, piece.height), 0, 0);
@@ -138,18 +150,24 @@ function pieceCanvases(frame) {
 
 // Shows the frame unless a newer one is shown already.
 function showPreview(frame, number) {
-  if (number <= frameShown) return;
-  frameShown = number;
+  if (number <= shown) return;
+  shown = number;
   lastFrame = {width: frame.width, height: frame.height, pieces: pieceCanvases(frame)};
   drawFrame();
-  state.widgets = frame.widgets;
+  state.takeWidgets(frame.widgets);
   drawBoxes();
   // Marks the new frame for whoever watches the page.
   $('#frame').dataset.frame = number;
 }
 
+// The frame shown: its number and size, for the page's watchers.
+export const frameShown = () => ({number: shown, width: lastFrame?.width, height: lastFrame?.height});
+
+// No frame until the next one: the screen's size changed.
+export function dropFrame() { lastFrame = null; }
+
 // The frame at the stage's own size in device pixels, each screen pixel a sharp block.
-function drawFrame() {
+export function drawFrame() {
   const canvas = $('#frame');
   const ratio = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -169,4 +187,3 @@ function drawFrame() {
                       piece.height * ky);
   }
 }
-
