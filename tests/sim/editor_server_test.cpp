@@ -261,6 +261,28 @@ TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
+// The page is modules, each asked for at once by a link the server writes for every module it
+// holds; a module served as anything but JavaScript would not run at all.
+TEST_F(EditorServerTest, PagePreloadsEveryModuleItServes) {
+  const Answer page = Send(Get("/"));
+  ASSERT_EQ(page.status, 200);
+  EXPECT_THAT(page.text, Not(HasSubstr("@MODULE_PRELOADS@")));
+  EXPECT_THAT(page.text, HasSubstr(R"(<script type="module" src="/editor.js">)"));
+  const std::string link = R"(<link rel="modulepreload" href=")";
+  int modules = 0;
+  for (size_t at = page.text.find(link); at != std::string::npos;
+       at = page.text.find(link, at + 1)) {
+    const size_t from = at + link.size();
+    const std::string path = page.text.substr(from, page.text.find('"', from) - from);
+    const Answer module = Send(Get(path));
+    EXPECT_EQ(module.status, 200) << path;
+    EXPECT_THAT(module.text, HasSubstr("Content-Type: text/javascript")) << path;
+    ++modules;
+  }
+  EXPECT_GE(modules, 2) << page.text;
+  EXPECT_THAT(page.text, HasSubstr(link + "/state.js\">"));
+}
+
 // The check of the edited values warns of the layout as the module draws it, and names the
 // widgets concerned as the preview's boxes do. It is asked for apart from the preview, and a
 // preview in between, of other values and another game state, does not change what it checks.

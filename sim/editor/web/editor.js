@@ -8,8 +8,8 @@ import {api} from './server.js';
 import * as state from './state.js';
 import {setStatus, showEditState} from './status.js';
 import {buildPanel, onRadarChange, refreshPanel} from './panel.js';
-import {askFrame, frameShown, frameStream, previewBody, previewGameFrom, schedulePreview,
-        onPreviewSent} from './preview.js';
+import {askFrame, firstPreview, frameShown, frameStream, previewBody, previewGameFrom,
+        schedulePreview} from './preview.js';
 import {pageIdle, scheduleCheck, takeLoadedCheck} from './check.js';
 import {drawBoxes, placeRadarOutline, wireStage} from './stage.js';
 import {drawPresets, previewGame, wireGame} from './game.js';
@@ -27,14 +27,13 @@ function takeSettings(answer) {
   takeLoadedCheck(answer);
 }
 
-async function load(path, body, firstPreview) {
-  const answer = await api(path, body);
+function takeLoad(answer, drawn) {
   if (answer.status !== 200) {
     setStatus(answer.error, true);
     return;
   }
   takeSettings(answer);
-  if (!firstPreview) schedulePreview();
+  if (!drawn) schedulePreview();
   setStatus(answer.message);
 }
 
@@ -78,7 +77,7 @@ function wireActions() {
     state.revert();
     setStatus('back to the file as loaded (Undo brings the changes back)');
   });
-  $('#reload').addEventListener('click', () => load('/api/reload', {}));
+  $('#reload').addEventListener('click', async () => takeLoad(await api('/api/reload', {})));
   document.addEventListener('keydown', (event) => {
     if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
@@ -96,14 +95,15 @@ function wireActions() {
 }
 
 // Every edit: a new edit makes any earlier message stale; the preview is asked for first, and the
-// panel brought up to date while the server draws.
+// panel brought up to date while the server draws. The check waits until the edits settle; the
+// values as loaded come with theirs, and a new game state changes nothing it checks.
 state.onEdit(() => {
   setStatus('');
   schedulePreview();
+  scheduleCheck();
   refreshPanel();
   showEditState();
 });
-onPreviewSent(scheduleCheck);
 onRadarChange(placeRadarOutline);
 previewGameFrom(previewGame);
 
@@ -123,5 +123,9 @@ wireGame(schedulePreview);
 wireActions();
 layoutStage();
 // The first preview is asked for with the settings, not after them: it draws the file as loaded.
+// It is shown first, too: building the panel takes the page longer than the editor takes to draw.
 schedulePreview();
-load('/api/settings', undefined, true);
+api('/api/settings').then(async (answer) => {
+  await firstPreview;
+  takeLoad(answer, true);
+}).catch((error) => setStatus('the editor does not answer: ' + error, true));

@@ -14,13 +14,12 @@ let done = 0;        // the number of the last request answered and dealt with
 let shown = 0;       // the number of the request whose frame is shown
 let lastFrame = null;  // {width, height, pieces: [{x, y, width, height, canvas}]}
 let gameOf = () => ({game: {}, moneyChange: 0});
-const sentListeners = [];
+let firstDone = null;
+// Settles once the first preview asked for is shown, or has failed.
+export const firstPreview = new Promise((resolve) => { firstDone = resolve; });
 
 // Where the preview's game state comes from (game.js): {game, moneyChange}.
 export function previewGameFrom(source) { gameOf = source; }
-
-// Called as each preview is asked for (the check waits until edits settle).
-export function onPreviewSent(listener) { sentListeners.push(listener); }
 
 export function previewBody() {
   const {game, moneyChange} = gameOf();
@@ -36,7 +35,6 @@ export function schedulePreview() {
   }
   inFlight = true;
   pending = false;
-  for (const listener of sentListeners) listener();
   const number = ++sent;
   askFrame(previewBody()).then((answer) => {
     inFlight = false;
@@ -50,7 +48,10 @@ export function schedulePreview() {
   }).catch((error) => {
     inFlight = false;
     showTrouble('the editor does not answer: ' + error);
-  }).finally(() => { done = Math.max(done, number); });
+  }).finally(() => {
+    done = Math.max(done, number);
+    firstDone();
+  });
 }
 
 // Whether every preview asked for has been answered and shown (or dropped as stale).
@@ -135,14 +136,23 @@ function frameOf(bytes) {
   return frame;
 }
 
-// Each piece's pixels put into a canvas of its own, for drawFrame to scale.
+// Each piece's pixels put into a canvas of its own, for drawFrame to scale. The canvases of the
+// frame before are used again where a piece has the same size, as it has while a widget is moved:
+// a new canvas costs the browser far more than putting the pixels into one (at 3840 × 2160, about
+// ten times more).
 function pieceCanvases(frame) {
+  const spare = new Map();  // "width x height" -> canvases of the frame before
+  for (const piece of lastFrame ? lastFrame.pieces : []) {
+    const size = piece.width + 'x' + piece.height;
+    spare.set(size, [...(spare.get(size) || []), piece.canvas]);
+  }
   let at = frame.pixelsAt;
   return frame.pieces.map((piece) => {
     const length = piece.width * piece.height * 4;
     const pixels = new Uint8ClampedArray(frame.bytes.buffer, frame.bytes.byteOffset + at, length);
     at += length;
-    const canvas = new OffscreenCanvas(piece.width, piece.height);
+    const canvas = spare.get(piece.width + 'x' + piece.height)?.pop() ||
+                   new OffscreenCanvas(piece.width, piece.height);
     canvas.getContext('2d').putImageData(new ImageData(pixels, piece.width, piece.height), 0, 0);
     return {x: piece.x, y: piece.y, width: piece.width, height: piece.height, canvas};
   });
