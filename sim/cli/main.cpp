@@ -33,7 +33,8 @@ constexpr int kBadInput = 2;
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
       CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly);
-  for (const std::string& problem : check.problems) std::cout << problem << '\n';
+  for (const CheckProblem& problem : check.problems) std::cout << problem.text << '
+';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
     return kSuccess;

@@ -53,9 +53,9 @@ export async function withBrowser(viewport, use) {
 
 // Waits until the page has no preview or check in flight or waiting, and shows the last of each.
 export async function settled(page) {
-  await page.waitForFunction(() => pageIdle());
+  await page.waitForFunction(() => window.editorPage && editorPage.idle());
   await page.waitForTimeout(100);
-  await page.waitForFunction(() => pageIdle());
+  await page.waitForFunction(() => window.editorPage && editorPage.idle());
 }
 
 export function median(values) { return percentile(values, 0.5); }
