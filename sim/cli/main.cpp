@@ -33,8 +33,7 @@ constexpr int kBadInput = 2;
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
       CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly);
-  for (const CheckProblem& problem : check.problems) std::cout << problem.text << '
-';
+  for (const CheckProblem& problem : check.problems) std::cout << problem.text << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
     return kSuccess;

@@ -75,10 +75,9 @@ class EditorSession {
   // Checks the text as the plug-in would read it, its layout as the module draws it included.
   SettingsCheck Check(const std::string& text);
 
-  // Loads a fresh module over the text and plays the scenario, keeping its last frame;
-  // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
+  // Loads a fresh module over the text and plays the scenario, keeping its last frame. Throws
   // SimError when the module cannot be loaded.
-  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
+  Preview Render(const std::string& text, const Scenario& scenario);
 
   // Writes the edited text over the settings file: refused when the file changed on disk since
   // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,
