@@ -17,6 +17,9 @@ build=build/test
 test_build "$build" -DCMAKE_BUILD_TYPE=Release
 scripts/stages/run_ctest.sh "$build"
 
+stage "another user's links, files and FIFOs under the tools' temporary names change nothing"
+scripts/stages/test_planted_names.sh "$build"
+
 stage "clang-tidy over the module and the simulator"
 scripts/stages/tidy.sh "$build"
 
