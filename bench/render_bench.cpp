@@ -82,10 +82,10 @@ BENCHMARK(BM_CompositeSnapshot)->Unit(benchmark::kMillisecond);
 void BM_CompositeAndSaveSnapshot(benchmark::State& state) {
   const HudTextures textures;
   Image frame = MakeImage(kScreenWidth, kScreenHeight);
-  std::string error;
-  const std::filesystem::path folder = ProcessFolder(error);
+  std::string noFolder;
+  const std::filesystem::path folder = ProcessFolder(noFolder);
   if (folder.empty()) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError(noFolder.c_str());
     return;
   }
   const std::string path = (folder / "snapshot.png").string();
