@@ -235,7 +235,7 @@ TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {
 
   const Answer broken = Send(Post("/api/save", R"({"values": {"Money.fX": "abc"}})"));
   EXPECT_EQ(broken.status, 422) << broken.text;
-  EXPECT_THAT(broken.text, HasSubstr("Money.fX: \\\"abc\\\" is not a number"));
+  EXPECT_THAT(broken.text, HasSubstr(R"(Money.fX: \"abc\" is not a number)"));
   EXPECT_EQ(Snapshot(game), before);
 
   const Answer saved = Send(Post("/api/save", R"({"values": {"Money.fX": "590"}})"));
