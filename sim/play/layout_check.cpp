@@ -366,6 +366,12 @@ void AddFindings(const std::vector<Finding>& findings, const std::vector<Finding
 
 }  // namespace
 
+WidgetSizeKeys SizeKeysOf(Widget widget) {
+  const WidgetKeys& keys = kWidgetKeys[static_cast<int>(widget)];
+  if (keys.pieces != nullptr) return {keys.pieceWidth, keys.pieceHeight, true};
+  return {keys.across[1], keys.down[1], false};
+}
+
 // --- Playing --------------------------------------------------------------------------------
 
 LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,

@@ -2,9 +2,11 @@
 // game's radar outline.
 import {$, make} from './dom.js';
 import * as state from './state.js';
-import {WIDGETS, SIZE_KEYS, CANVAS_WIDTH, CANVAS_HEIGHT, RADAR_SIZE} from './page_facts.js';
 
 const SNAP_DISTANCE = 6;  // page pixels within which a dragged edge snaps
+// The game's radar in canvas units: its size, and its top edge measured up from the bottom by
+// [Radar] fY. An approximation: the game draws it, not the plug-in.
+const RADAR_SIZE = [94, 76];
 
 // The stage's width in page pixels, measured by measureStage: reading it from the page in the
 // middle of an edit would make the browser lay the page out twice.
@@ -64,7 +66,7 @@ export function drawBoxes() {
       transform: '',
     });
     const handle = box.querySelector('.handle');
-    if (isSelected && SIZE_KEYS[name] && !handle) {
+    if (isSelected && state.widgetFacts(name) && !handle) {
       box.append(make('div', {className: 'handle', title: 'drag to size ' + title(name)}));
     } else if (!isSelected && handle) {
       handle.remove();
@@ -80,9 +82,10 @@ export function drawBoxes() {
 
 function drawWidgetList() {
   const list = $('#widget-list');
-  if (list.children.length !== WIDGETS.length) {
+  const names = state.facts().widgets.map((w) => w.name);
+  if (list.children.length !== names.length) {
     list.textContent = '';
-    for (const name of WIDGETS) {
+    for (const name of names) {
       const button = make('button', {type: 'button', dataset: {widget: name},
                                      attributes: {role: 'option'}});
       button.addEventListener('click', () => select(name, false));
@@ -188,7 +191,7 @@ function startDrag(event, widget, mode) {
   layer.setPointerCapture(event.pointerId);
   dragging = true;
   const section = widget.name;
-  const names = (mode === 'move' ? ['fX', 'fY'] : SIZE_KEYS[section])
+  const names = (mode === 'move' ? ['fX', 'fY'] : state.widgetFacts(section).size)
     .map((key) => state.fullKey(section, key));
   const start = names.map((name) => state.number(name));
   const origin = [event.clientX, event.clientY];
@@ -214,9 +217,10 @@ function startDrag(event, widget, mode) {
       }
       showGuides(guideX, guideY);
       const [width, height] = state.screen();
+      const [canvasWidth, canvasHeight] = state.facts().canvas;
       box.style.transform = 'translate(' + (dx * s) + 'px, ' + (dy * s) + 'px)';
-      state.setNumbers([[names[0], start[0] + dx * CANVAS_WIDTH / width],
-                        [names[1], start[1] + dy * CANVAS_HEIGHT / height]], group);
+      state.setNumbers([[names[0], start[0] + dx * canvasWidth / width],
+                        [names[1], start[1] + dy * canvasHeight / height]], group);
     } else {
       const fx = Math.max(0.05, (pixels[0] + dx) / Math.max(1, pixels[0]));
       const fy = Math.max(0.05, (pixels[1] + dy) / Math.max(1, pixels[1]));
@@ -259,11 +263,12 @@ export function placeRadarOutline() {
   if (outline.hidden) return;
   const s = scale();
   const [width, height] = state.screen();
-  const kx = width / CANVAS_WIDTH * s;
-  const ky = height / CANVAS_HEIGHT * s;
+  const [canvasWidth, canvasHeight] = state.facts().canvas;
+  const kx = width / canvasWidth * s;
+  const ky = height / canvasHeight * s;
   Object.assign(outline.style, {
     left: (x * kx) + 'px',
-    top: ((CANVAS_HEIGHT - y) * ky) + 'px',
+    top: ((canvasHeight - y) * ky) + 'px',
     width: (RADAR_SIZE[0] * kx) + 'px',
     height: (RADAR_SIZE[1] * ky) + 'px',
   });

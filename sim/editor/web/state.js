@@ -8,6 +8,9 @@ const data = {
   settings: [],      // {section, key, kind}
   words: {sections: {}, keys: {}},
   presets: [],
+  // What the page shows of the plug-in (sim/editor/page_facts.h): {canvas: [width, height],
+  // widgets: [{name, size: [widthKey, heightKey], pieces}], weapons: [{slot, type, label}]}.
+  facts: {canvas: [1, 1], widgets: [], weapons: []},
   loaded: {},        // "Section.key" -> text, as on disk
   values: {},        // "Section.key" -> text, as edited
   typed: new Set(),  // keys whose text the player typed: kept as typed
@@ -28,6 +31,8 @@ export function fullKey(section, key) { return section + '.' + key; }
 
 export const settings = () => data.settings;
 export const presets = () => data.presets;
+export const facts = () => data.facts;
+export const widgetFacts = (name) => data.facts.widgets.find((w) => w.name === name);
 export const screen = () => data.screen;
 export const widgets = () => data.widgets;
 export const widget = (name) => data.widgets.find((w) => w.name === name);
@@ -69,6 +74,7 @@ export function takeLoaded(answer) {
   data.settings = answer.settings;
   data.words = answer.words;
   data.presets = answer.presets;
+  data.facts = answer.page;
   data.loaded = answer.values;
   data.values = {...answer.values};
   data.typed = new Set();
