@@ -132,8 +132,8 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
   const PreviewGame game = ReadPreviewGame(root);
-  return FrameResponse(
-      session_.Render(session_.EditedText(values), game.scenario, game.moneyChangeShown));
+  return FrameResponse(session_.Render(session_.EditedText(values), game.scenario,
+                                       game.moneyChangeShown, game.margin));
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {

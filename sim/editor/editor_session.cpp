@@ -127,7 +127,7 @@ SettingsCheck EditorSession::Check(const std::string& text) {
 }
 
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
-                              bool moneyChangeShown) {
+                              bool moneyChangeShown, ScreenMargin margin) {
   Preview preview;
   WritePrivateSettings(text);
   SnapshotRenderer frame;
@@ -140,7 +140,7 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
     preview.width = host::State().screenWidth;
     preview.height = host::State().screenHeight;
     preview.widgets = WidgetBoxes(draws.Draws(moneyChangeShown));
-    preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
+    preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height, margin);
   });
   return preview;
 }

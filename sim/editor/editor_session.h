@@ -76,9 +76,11 @@ class EditorSession {
   SettingsCheck Check(const std::string& text);
 
   // Loads a fresh module over the text and plays the scenario, keeping its last frame;
-  // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
-  // SimError when the module cannot be loaded.
-  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
+  // moneyChangeShown says whether the scenario ends while a money change is shown; the frame's
+  // pieces reach into the margin beyond the screen. Throws SimError when the module cannot be
+  // loaded.
+  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown,
+                 ScreenMargin margin = {});
 
   // Writes the edited text over the settings file: refused when the file changed on disk since
   // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,

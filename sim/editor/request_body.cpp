@@ -98,6 +98,13 @@ PreviewGame ReadPreviewGame(const json& root) {
   }
   WholeNumber(screen[0], "the screen width", 1, kMaxScreenSide);
   WholeNumber(screen[1], "the screen height", 1, kMaxScreenSide);
+  const json margin = root.value("margin", json::array({0, 0}));
+  if (!margin.is_array() || margin.size() != 2) {
+    throw Refused{400, "\"margin\" must be [x, y]"};
+  }
+  const ScreenMargin shownMargin{
+      static_cast<int32_t>(WholeNumber(margin[0], "the margin across", 0, kMaxScreenSide)),
+      static_cast<int32_t>(WholeNumber(margin[1], "the margin down", 0, kMaxScreenSide))};
   const int64_t change = WholeNumber(root.value("moneyChange", json(0)), "moneyChange",
                                      -kMaxMoneyChange, kMaxMoneyChange);
   const int64_t money = WholeNumber(game.value("money", json(0)), "the money",
@@ -119,7 +126,7 @@ PreviewGame ReadPreviewGame(const json& root) {
                               {"mainLoop", MainLoopCallsToSettle(change)},
                               {"present", 1}}})}};
   try {
-    return {ParseScenario(scenario.dump()), change != 0};
+    return {ParseScenario(scenario.dump()), change != 0, shownMargin};
   } catch (const SimError& error) {
     throw Refused{400, std::string("the game state: ") + error.what()};
   }

@@ -24,6 +24,7 @@ const data = {
 };
 
 const editListeners = [];
+const MARGIN_PARTS = 8;  // the margin is an eighth of the screen's side
 
 export function fullKey(section, key) { return section + '.' + key; }
 
@@ -34,6 +35,9 @@ export const presets = () => data.presets;
 export const facts = () => data.facts;
 export const widgetFacts = (name) => data.facts.widgets.find((w) => w.name === name);
 export const screen = () => data.screen;
+// What the stage shows beyond each edge of the screen, in screen pixels: widgets moved off the
+// screen stay in sight there, dimmed, without the screen moving on the stage.
+export const margin = () => data.screen.map((side) => Math.round(side / MARGIN_PARTS));
 export const widgets = () => data.widgets;
 export const widget = (name) => data.widgets.find((w) => w.name === name);
 export const selected = () => data.selected;
