@@ -125,7 +125,8 @@ SettingsCheck EditorSession::Check(const std::string& text) {
   return CheckGameSettings(privateRoot_, modulePath_, CachedTexture);
 }
 
-Preview EditorSession::Render(const std::string& text, const Scenario& scenario) {
+Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
+                              ScreenMargin margin) {
   Preview preview;
   WritePrivateSettings(text);
   SnapshotRenderer frame;
@@ -136,8 +137,8 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario)
                         preview.width = host::State().screenWidth;
                         preview.height = host::State().screenHeight;
                         preview.widgets = WidgetBoxes(draws);
-                        preview.pieces =
-                            CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
+                        preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width,
+                                                        preview.height, margin);
                       });
   return preview;
 }

@@ -84,7 +84,7 @@ std::vector<SettingText> ReadValues(const json& root) {
   return values;
 }
 
-Scenario ReadPreviewGame(const json& root) {
+PreviewGame ReadPreviewGame(const json& root) {
   json game = root.value("game", json::object());
   if (!game.is_object()) throw Refused{400, "\"game\" must be an object"};
   const json screen = root.value("screen", json::array({640, 448}));
@@ -93,6 +93,13 @@ Scenario ReadPreviewGame(const json& root) {
   }
   WholeNumber(screen[0], "the screen width", 1, kMaxScreenSide);
   WholeNumber(screen[1], "the screen height", 1, kMaxScreenSide);
+  const json margin = root.value("margin", json::array({0, 0}));
+  if (!margin.is_array() || margin.size() != 2) {
+    throw Refused{400, "\"margin\" must be [x, y]"};
+  }
+  const ScreenMargin shownMargin{
+      static_cast<int32_t>(WholeNumber(margin[0], "the margin across", 0, kMaxScreenSide)),
+      static_cast<int32_t>(WholeNumber(margin[1], "the margin down", 0, kMaxScreenSide))};
   const int64_t change = WholeNumber(root.value("moneyChange", json(0)), "moneyChange",
                                      -kMaxMoneyChange, kMaxMoneyChange);
   const int64_t money = WholeNumber(game.value("money", json(0)), "the money",
@@ -114,7 +121,7 @@ Scenario ReadPreviewGame(const json& root) {
                               {"mainLoop", MainLoopCallsToSettle(change)},
                               {"present", 1}}})}};
   try {
-    return ParseScenario(scenario.dump());
+    return {ParseScenario(scenario.dump()), shownMargin};
   } catch (const SimError& error) {
     throw Refused{400, std::string("the game state: ") + error.what()};
   }

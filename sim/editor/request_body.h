@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/editor/frame_pieces.h"
 #include "sim/editor/settings_document.h"
 #include "sim/play/scenario.h"
 
@@ -28,7 +29,12 @@ std::vector<SettingText> ReadValues(const nlohmann::json& root);
 // money - moneyChange long enough for any change to have gone, and then at money, so that the
 // money counter shows a change exactly when moneyChange is not 0; the balance is given the calls
 // it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
-Scenario ReadPreviewGame(const nlohmann::json& root);
+// "margin": [x, y], the pixels beyond each edge of the screen the frame shows too, 0 when absent.
+struct PreviewGame {
+  Scenario scenario;
+  ScreenMargin margin;  // what the frame shows beyond the screen's edges
+};
+PreviewGame ReadPreviewGame(const nlohmann::json& root);
 
 // "acceptErrors": save even when the plug-in would not start with the settings; false when
 // absent.

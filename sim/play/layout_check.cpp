@@ -347,6 +347,12 @@ void AddFindings(const std::vector<Finding>& findings, const std::vector<Finding
 
 }  // namespace
 
+WidgetSizeKeys SizeKeysOf(Widget widget) {
+  const WidgetRow& row = RowOf(widget);
+  return {row.sizeKeys[0], row.sizeKeys[1],
+          kWidgetKeys[static_cast<int>(widget)].pieces != nullptr};
+}
+
 // --- Playing --------------------------------------------------------------------------------
 
 LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,

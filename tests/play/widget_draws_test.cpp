@@ -102,7 +102,8 @@ class WidgetDrawsTest : public ::testing::Test {
 
   static Scenario ScenarioOf(const Case& given) {
     return ReadPreviewGame(
-        {{"game", given.game}, {"moneyChange", given.moneyChange}, {"screen", {640, 448}}});
+               {{"game", given.game}, {"moneyChange", given.moneyChange}, {"screen", {640, 448}}})
+        .scenario;
   }
 
   // The draws attributed to each widget in the frame with every widget of the settings on.

@@ -18,6 +18,7 @@
 
 #  include <poll.h>
 
+#  include <algorithm>
 #  include <chrono>
 #  include <cstdlib>
 #  include <fstream>
@@ -264,6 +265,33 @@ TEST_F(EditorServerTest, PreviewShowsTheWidgetsTheModuleDrew) {
   EXPECT_THAT(noStars.text, Not(HasSubstr("\"name\":\"Star\"")));
   EXPECT_THAT(noStars.text, HasSubstr("\"name\":\"Ammo\""));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
+// What the module drew beyond the screen's edge comes in the margin the page asks for, and only
+// there: with no margin every piece lies on the screen.
+TEST_F(EditorServerTest, PreviewShowsWhatLiesInTheMarginAskedFor) {
+  const std::string offRight =
+      R"({"values": {"RadarBar.fX": "600"}, "screen": [640, 448], "game": {"health": 100})";
+  const auto rightmostPiece = [&](const std::string& margin) {
+    const Answer answer = Send(Post("/api/preview", offRight + margin + "}"));
+    EXPECT_EQ(answer.status, 200) << answer.text.substr(0, 300);
+    const std::string body = answer.Body();
+    const nlohmann::json head = nlohmann::json::parse(body.substr(0, body.find('\n')));
+    int rightmost = 0;
+    for (const nlohmann::json& piece : head.at("pieces")) {
+      rightmost = std::max(rightmost, piece.at("x").get<int>() + piece.at("width").get<int>());
+    }
+    return rightmost;
+  };
+  EXPECT_EQ(rightmostPiece(""), 640);
+  EXPECT_GT(rightmostPiece(R"(, "margin": [200, 100])"), 640);
+  EXPECT_LE(rightmostPiece(R"(, "margin": [20, 10])"), 660);
+  for (const char* margin : {R"(, "margin": [-1, 0])", R"(, "margin": [0])",
+                             R"(, "margin": [8193, 0])", R"(, "margin": "wide")"}) {
+    const Answer refused = Send(Post("/api/preview", offRight + margin + "}"));
+    EXPECT_EQ(refused.status, 400) << margin;
+    EXPECT_THAT(refused.text, HasSubstr("margin")) << margin;
+  }
 }
 
 // One largest screen side for the whole tool: the editor previews the side that --screen and

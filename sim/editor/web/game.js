@@ -47,7 +47,18 @@ function applyPreset(preset, changed) {
   changed();
 }
 
-export function drawPresets(changed) {
+// The weapons the plug-in tells apart, each named by what it shows, and "as set below".
+function drawWeapons() {
+  const other = make('option', {value: 'other', hidden: true, textContent: 'as set below'});
+  $('#weapon').replaceChildren(...state.facts().weapons.map(
+    (weapon) => make('option', {value: weapon.slot + ',' + weapon.type, textContent: weapon.label})),
+  other);
+  showWeapon();
+}
+
+// The weapons and the presets, once the editor has sent them.
+export function drawGameChoices(changed) {
+  drawWeapons();
   $('#presets').replaceChildren(...state.presets().map((preset) => {
     const button = make('button', {
       type: 'button', dataset: {preset: preset.name}, textContent: preset.name.replace(/^\d+ /, ''),
