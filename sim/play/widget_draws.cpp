@@ -75,17 +75,33 @@ Scenario WithoutAmmoReadouts(Scenario scenario) {
   return scenario;
 }
 
+// Whether the scenario's game is WithoutAmmoReadouts' already, at load and after every step: the
+// second play would then draw just what the first does, and is left out.
+bool HidesAmmoReadouts(const Scenario& scenario) {
+  GameState state;
+  const auto hidden = [&] { return state.ped && state.weaponSlot == 0; };
+  Apply(scenario.initial, state);
+  if (!hidden()) return false;
+  for (const ScenarioStep& step : scenario.steps) {
+    Apply(step.set, state);
+    if (!hidden()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PlayWithWidgetDraws(
     const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
     host::TextureDecoder decoder,
     const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep) {
-  const Scenario moneyAlone = WithoutAmmoReadouts(scenario);
-  WidgetDraws moneyDraws;
+  const bool playedTwice = !HidesAmmoReadouts(scenario);
   std::vector<size_t> moneyGlyphs;  // after each step
-  PlayScenario(modulePath, moneyAlone, moneyDraws, decoder,
-               [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+  if (playedTwice) {
+    WidgetDraws moneyDraws;
+    PlayScenario(modulePath, WithoutAmmoReadouts(scenario), moneyDraws, decoder,
+                 [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+  }
 
   WidgetDraws draws;
   std::optional<ObserverPair> both;
@@ -93,7 +109,7 @@ void PlayWithWidgetDraws(
   size_t step = 0;
   PlayScenario(modulePath, scenario, both ? static_cast<HostObserver&>(*both) : draws, decoder,
                [&](const ScenarioStep& played) {
-                 const size_t money = moneyGlyphs[step++];
+                 const size_t money = playedTwice ? moneyGlyphs[step++] : draws.Glyphs();
                  if (played.presentCalls > 0) afterStep(played, draws.Draws(money));
                });
 }

@@ -56,8 +56,8 @@ class WidgetDraws : public HostObserver {
 
 // Plays the scenario as PlayScenario does (sim/play/scenario_runner.h), observed by observer
 // too unless it is null, and after each step that presents a frame hands afterStep that frame's draws, each with
-// the widget that made it. The module is loaded twice: the second play counts the money's
-// glyphs.
+// the widget that made it. The module is loaded twice, unless the ammo shows no readout
+// throughout: the other play counts the money's glyphs.
 void PlayWithWidgetDraws(
     const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
     host::TextureDecoder decoder,
