@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/canvas.h"
+#include "core/game_scales.h"
 #include "core/texture_files.h"
 #include "core/weapon_rules.h"
 #include "sim/play/layout_check.h"
@@ -92,5 +93,7 @@ json PageFactsJson() {
   }
   return {{"canvas", {CanvasSide(kCanvasXFactor), CanvasSide(kCanvasYFactor)}},
           {"widgets", std::move(widgets)},
-          {"weapons", std::move(weapons)}};
+          {"weapons", std::move(weapons)},
+          {"fullOxygen", kFullOxygen},
+          {"wantedStars", kWantedStars}};
 }

@@ -92,13 +92,14 @@ function drawnRightOfTheScreen(page) {
 async function checkOffScreenDrag(page) {
   const before = await screenBox(page);
   assert.equal(await drawnRightOfTheScreen(page), 0);
-  for (const widget of ['Crosshair', 'RadarBar']) {
+  // The crosshair wholly beyond the stage's edges, the radar bar halfway into the margin.
+  for (const [widget, into] of [['Crosshair', 1.2], ['RadarBar', 0.5]]) {
     const box = await page.locator(`.box[data-widget="${widget}"]`).boundingBox();
     const screen = await screenBox(page);
     const stage = await page.locator('#stage').boundingBox();
-    // Its left edge halfway into the margin: the rest reaches past the stage.
-    const dx = (screen.x + screen.width + stage.x + stage.width) / 2 - box.x;
-    const dy = (screen.y + screen.height + stage.y + stage.height) / 2 - box.y;
+    const beyond = (screenEnd, stageEnd, start) => screenEnd + into * (stageEnd - screenEnd) - start;
+    const dx = beyond(screen.x + screen.width, stage.x + stage.width, box.x);
+    const dy = beyond(screen.y + screen.height, stage.y + stage.height, box.y);
     await drag(page, centre(box), dx, dy, ['Alt']);
     await page.locator(`.box[data-widget="${widget}"]`).focus();
     const scrolled = await page.locator('#stage').evaluate((stage) => [stage.scrollLeft, stage.scrollTop]);

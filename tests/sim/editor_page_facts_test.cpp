@@ -83,6 +83,30 @@ TEST_F(EditorPageFactsTest, EachWeaponIsNamedByWhatTheModuleDraws) {
   }
 }
 
+// The scales the page shows are the module's: the wanted level that fills the row of stars is the
+// row's length (a lower level draws the rest empty), and an oxygen reading of the full gauge
+// fills the bar as one above it does, while one below it does not.
+TEST_F(EditorPageFactsTest, ScalesAreTheModulesOwn) {
+  const json facts = Facts();
+  const int stars = facts.at("wantedStars");
+  const int fullOxygen = facts.at("fullOxygen");
+  const auto draws = [&](const SettingsFile& settings, const std::string& game) {
+    return LastFrameDraws(TraceOf(
+        settings, R"({"game": )" + game + R"(, "steps": [{"mainLoop": 1, "present": 1}]})"));
+  };
+  for (const int level : {1, stars - 1, stars}) {
+    EXPECT_EQ(draws(OnlyWidget("bStar"), R"({"wanted": )" + std::to_string(level) + "}").size(),
+              static_cast<size_t>(stars))
+        << "wanted " << level;
+  }
+  const auto gauge = [&](int oxygen) {
+    return draws(OnlyWidget("bRadarBar"),
+                 R"({"oxygenActive": true, "oxygen": )" + std::to_string(oxygen) + "}");
+  };
+  EXPECT_EQ(gauge(fullOxygen), gauge(fullOxygen + 500));
+  EXPECT_NE(gauge(fullOxygen - 40), gauge(fullOxygen));
+}
+
 }  // namespace
 
 #endif  // _WIN32

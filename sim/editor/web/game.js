@@ -56,9 +56,22 @@ function drawWeapons() {
   showWeapon();
 }
 
-// The weapons and the presets, once the editor has sent them.
+// The readings that fill a gauge or a row, as the plug-in measures them: in the fields' words and
+// as their largest values.
+function showScales() {
+  const facts = state.facts();
+  for (const text of document.querySelectorAll('[data-fact]')) {
+    text.textContent = facts[text.dataset.fact];
+  }
+  for (const field of document.querySelectorAll('[data-fact-max]')) {
+    field.max = facts[field.dataset.factMax];
+  }
+}
+
+// The weapons, the scales and the presets, once the editor has sent them.
 export function drawGameChoices(changed) {
   drawWeapons();
+  showScales();
   $('#presets').replaceChildren(...state.presets().map((preset) => {
     const button = make('button', {
       type: 'button', dataset: {preset: preset.name}, textContent: preset.name.replace(/^\d+ /, ''),

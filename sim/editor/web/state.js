@@ -9,8 +9,9 @@ const data = {
   words: {sections: {}, keys: {}},
   presets: [],
   // What the page shows of the plug-in (sim/editor/page_facts.h): {canvas: [width, height],
-  // widgets: [{name, size: [widthKey, heightKey], pieces}], weapons: [{slot, type, label}]}.
-  facts: {canvas: [1, 1], widgets: [], weapons: []},
+  // widgets: [{name, size: [widthKey, heightKey], pieces}], weapons: [{slot, type, label}],
+  // fullOxygen, wantedStars}.
+  facts: {canvas: [1, 1], widgets: [], weapons: [], fullOxygen: 0, wantedStars: 0},
   loaded: {},        // "Section.key" -> text, as on disk
   values: {},        // "Section.key" -> text, as edited
   typed: new Set(),  // keys whose text the player typed: kept as typed
