@@ -66,14 +66,37 @@ std::ostream* RunOutputs::TraceStream() {
 
 void RunOutputs::SaveSnapshot(const std::string& name, const Image& frame) {
   const fs::path file = outDir_ / PathFromUtf8(name);
-  std::string error;
-  if (!WriteSnapshot(Utf8Of(file), frame, error)) throw SimError(error);
-  if (std::find(snapshots_.begin(), snapshots_.end(), file) == snapshots_.end()) {
-    snapshots_.push_back(file);
+  // Written beside its place and moved there only by Commit: a run that fails leaves a snapshot
+  // of an earlier run, of the same name, as it was.
+  std::error_code folderError;
+  if (fs::is_directory(file, folderError)) {
+    throw SimError(Utf8Of(file) + ": cannot save the snapshot, a folder of that name is there");
   }
+  const fs::path pending = TemporaryPathBeside(file);
+  std::string error;
+  if (!WriteSnapshot(Utf8Of(pending), frame, error)) throw SimError(error);
+  const auto known = std::find(snapshots_.begin(), snapshots_.end(), file);
+  if (known == snapshots_.end()) {
+    snapshots_.push_back(file);
+    pending_.push_back(pending);
+    return;
+  }
+  fs::path& earlier = pending_[static_cast<size_t>(known - snapshots_.begin())];
+  std::error_code ignored;
+  fs::remove(earlier, ignored);
+  earlier = pending;
 }
 
 void RunOutputs::Commit() {
+  for (size_t i = 0; i < snapshots_.size(); ++i) {
+    std::error_code error;
+    fs::rename(pending_[i], snapshots_[i], error);
+    if (error) {
+      throw SimError(Utf8Of(snapshots_[i]) +
+                     ": cannot move the snapshot into place: " + error.message());
+    }
+    pending_[i].clear();
+  }
   if (traceToStandardOutput_) std::cout.flush();
   if (trace_.is_open()) {
     trace_.close();
@@ -93,7 +116,10 @@ void RunOutputs::RemoveAll() {
   std::error_code error;
   if (trace_.is_open()) trace_.close();
   if (!traceTemporary_.empty()) fs::remove(traceTemporary_, error);
-  for (const fs::path& snapshot : snapshots_) fs::remove(snapshot, error);
+  for (const fs::path& pending : pending_) {
+    if (!pending.empty()) fs::remove(pending, error);
+  }
+  pending_.clear();
   snapshots_.clear();
   // Removes the folder only while empty: files the player put there since are kept.
   if (createdOutDir_) fs::remove(outDir_, error);
