@@ -114,7 +114,7 @@ std::string EditorSession::EditedText(const std::vector<SettingText>& values) co
 void EditorSession::WritePrivateSettings(const std::string& text) {
   if (privateWritten_ && text == lastWritten_) return;
   std::string error;
-  if (!WriteWholeFile(Utf8Of(privateSettings_), BytesOf(text), error)) throw SimError(error);
+  if (!WriteFileAtomically(Utf8Of(privateSettings_), BytesOf(text), error)) throw SimError(error);
   lastWritten_ = text;
   privateWritten_ = true;
 }

@@ -4,6 +4,8 @@
 
 #include "core/setting_labels.h"
 #include "sim/play/preview_states.h"
+#include "sim/play/scenario.h"
+#include "sim/play/widgets.h"
 
 nlohmann::json SettingWordsJson() {
   nlohmann::json sections = nlohmann::json::object();
@@ -26,4 +28,26 @@ nlohmann::json PresetsJson() {
                        {"moneyChange", state.moneyChange}});
   }
   return presets;
+}
+
+nlohmann::json WidgetsJson() {
+  nlohmann::json widgets = nlohmann::json::array();
+  for (const WidgetRow& row : kWidgets) {
+    widgets.push_back({{"name", row.name},
+                       {"switch", SwitchKeyOf(row.widget)},
+                       {"sizeKeys", {row.sizeKeys[0], row.sizeKeys[1]}}});
+  }
+  return widgets;
+}
+
+nlohmann::json GameKeysJson() {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const GameKeyInfo& key : ScenarioGameKeys()) {
+    const char* kind = key.kind == GameKeyKind::kSwitch        ? "switch"
+                       : key.kind == GameKeyKind::kWholeNumber ? "whole number"
+                       : key.kind == GameKeyKind::kFloat       ? "float"
+                                                               : "screen";
+    keys.push_back({{"name", key.name}, {"kind", kind}});
+  }
+  return keys;
 }

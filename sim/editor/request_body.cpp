@@ -1,12 +1,12 @@
 #include "sim/editor/request_body.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/json_depth.h"
 #include "sim/editor/request_text.h"
+#include "sim/play/json_number.h"
 #include "sim/play/money_settle.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
@@ -47,16 +47,11 @@ void CheckValueText(const std::string& name, const std::string& text) {
 }
 
 int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int64_t high) {
-  if (!value.is_number_integer()) throw Refused{400, what + " must be a whole number"};
-  const int64_t number = value.is_number_unsigned()
-                             ? static_cast<int64_t>(std::min<uint64_t>(
-                                   value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
-                             : value.get<int64_t>();
-  if (number < low || number > high) {
-    throw Refused{400,
-                  what + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
+  try {
+    return ReadWholeNumber(value, what, low, high);
+  } catch (const SimError& error) {
+    throw Refused{400, error.what()};
   }
-  return number;
 }
 
 }  // namespace

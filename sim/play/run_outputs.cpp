@@ -6,6 +6,7 @@
 
 #include "sim/play/png_files.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +35,18 @@ void RunOutputs::Prepare() {
       createdOutDir_ = true;
     }
     // Permissions alone do not tell (read-only mounts, access lists): try writing a file.
-    const fs::path probe = outDir_ / ".velomark-sim-write-test";
-    const bool writable = static_cast<bool>(std::ofstream(probe, std::ios::binary) << 'x');
-    fs::remove(probe, error);
-    if (!writable) throw SimError(folder + ": cannot write files in the output folder");
+    if (const std::error_code refused = CanCreateFilesIn(outDir_)) {
+      throw SimError(folder + ": cannot write files in the output folder: " + refused.message());
+    }
   }
   if (traceFile_) {
-    traceTemporary_ = *traceFile_;
-    traceTemporary_ += ".partial";
-    trace_.open(traceTemporary_, std::ios::binary | std::ios::trunc);
-    if (!trace_) {
+    // Made new under a name nobody can foresee, then opened: never a file or link put there.
+    traceTemporary_ = TemporaryPathBeside(*traceFile_);
+    const bool made = !WriteNewFile(traceTemporary_, {});
+    if (made) trace_.open(traceTemporary_, std::ios::binary | std::ios::trunc);
+    if (!trace_.is_open()) {
+      std::error_code ignored;
+      if (made) fs::remove(traceTemporary_, ignored);
       traceTemporary_.clear();
       std::error_code error;
       const bool folderExists = fs::is_directory(traceFile_->parent_path(), error);

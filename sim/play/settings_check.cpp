@@ -138,15 +138,15 @@ class Checker {
     } catch (const SimError& error) {
       WarnLine(kNoLine, std::string("the layout is not checked: ") + error.what());
     }
-    bool flagged[std::size(kWidgetsInOrder)] = {};
+    bool flagged[std::size(kWidgets)] = {};
     for (const LayoutWarning& warning : LayoutWarnings(frames, settings)) {
       const ProfileLookup lookup = FindProfileKey(contents_, warning.section, warning.key);
       Warn(lookup.found ? lookup.line.number : kNoLine, warning.section.c_str(),
            warning.key.c_str(), warning.words);
       for (const Widget widget : warning.widgets) flagged[static_cast<int>(widget)] = true;
     }
-    for (const Widget widget : kWidgetsInOrder) {
-      if (flagged[static_cast<int>(widget)]) flagged_.push_back(WidgetName(widget));
+    for (const WidgetRow& row : kWidgets) {
+      if (flagged[static_cast<int>(row.widget)]) flagged_.push_back(row.name);
     }
   }
 

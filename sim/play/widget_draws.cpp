@@ -6,14 +6,6 @@
 #include "sim/play/observer_pair.h"
 #include "sim/play/scenario_runner.h"
 
-namespace {
-
-constexpr const char* kWidgetNames[] = {"RadarBar", "Money", "Ammo", "Crosshair", "Star"};
-
-}  // namespace
-
-const char* WidgetName(Widget widget) { return kWidgetNames[static_cast<int>(widget)]; }
-
 void WidgetDraws::OnPresentBegins() { calls_.clear(); }
 
 void WidgetDraws::OnDrawBox(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {

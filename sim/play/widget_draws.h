@@ -16,14 +16,7 @@
 
 #include "sim/host/host.h"
 #include "sim/play/scenario.h"
-
-enum class Widget { kRadarBar, kMoney, kAmmo, kCrosshair, kStar };
-inline constexpr Widget kWidgetsInOrder[] = {Widget::kRadarBar, Widget::kMoney, Widget::kAmmo,
-                                             Widget::kCrosshair, Widget::kStar};
-
-// The widget's name as its section of the settings file and the editor's boxes give it:
-// "RadarBar", "Money", "Ammo", "Crosshair", "Star".
-const char* WidgetName(Widget widget);
+#include "sim/play/widgets.h"
 
 // One draw call: the rectangle [x, x + w) × [y, y + h) in pixels as the module asked for it
 // (a width or height of zero or less draws nothing), and its colour.

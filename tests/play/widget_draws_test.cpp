@@ -26,8 +26,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr Widget kWidgets[] = {Widget::kRadarBar, Widget::kMoney, Widget::kAmmo, Widget::kCrosshair,
-                               Widget::kStar};
 // At 640 × 448 one canvas unit is one pixel: the money's change moves the ammo down by its
 // fYOffset of the test settings (tests/settings_file.cpp).
 constexpr int32_t kAmmoMoveWhileChange = 20;
@@ -62,18 +60,14 @@ SettingsFile AmmoOnTheChange() {
   return settings.SetColor("Ammo", "iClipColor", 0xFFAA0000);
 }
 
-const char* SwitchOf(Widget widget) {
-  static const char* const kSwitches[] = {"bRadarBar", "bMoney", "bAmmo", "bCrosshair", "bStar"};
-  return kSwitches[static_cast<int>(widget)];
-}
-
 bool IsOn(const SettingsFile& settings, Widget widget) {
-  return settings.Text().find(std::string(SwitchOf(widget)) + "=true") != std::string::npos;
+  return settings.Text().find(std::string(SwitchKeyOf(widget)) + "=true") != std::string::npos;
 }
 
 SettingsFile Alone(SettingsFile settings, Widget widget) {
-  for (Widget other : kWidgets) {
-    settings.Set("Components", SwitchOf(other), other == widget ? "true" : "false");
+  for (const WidgetRow& other : kWidgets) {
+    settings.Set("Components", SwitchKeyOf(other.widget),
+                 other.widget == widget ? "true" : "false");
   }
   return settings;
 }
@@ -143,8 +137,9 @@ class WidgetDrawsTest : public ::testing::Test {
                  std::to_string(given.moneyChange));
     const std::vector<std::vector<Drawn>> attributed = Attributed(given);
     const bool moneyOn = IsOn(given.settings, Widget::kMoney);
-    for (Widget widget : kWidgets) {
-      SCOPED_TRACE(WidgetName(widget));
+    for (const WidgetRow& row : kWidgets) {
+      const Widget widget = row.widget;
+      SCOPED_TRACE(row.name);
       const std::vector<Drawn>& got = attributed[static_cast<int>(widget)];
       if (!IsOn(given.settings, widget)) {
         EXPECT_THAT(got, ::testing::IsEmpty());

@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the trace's work file (trace.txt.<random digits>.tmp) was left behind.
+bool TraceWorkFileLeft(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("trace.txt.")) return true;
+  }
+  return false;
+}
+
 // A scenario that would write a snapshot, so every case could leave one behind.
 constexpr const char* kGoodScenario =
     R"({ "steps": [ { "mainLoop": 1, "present": 1, "snapshot": "a.png" } ] })";
@@ -61,7 +69,7 @@ TEST_P(BadInputTest, IsRefusedWithOneLineAndNoOutput) {
   }
   EXPECT_THAT(line, HasSubstr(input.detail));
   EXPECT_FALSE(fs::exists(scratch / "trace.txt"));
-  EXPECT_FALSE(fs::exists(scratch / "trace.txt.partial"));
+  EXPECT_FALSE(TraceWorkFileLeft(scratch));
   EXPECT_FALSE(fs::is_directory(scratch / "out"));
 }
 
@@ -211,7 +219,7 @@ TEST_F(BadInputTest, FailureMidRunTakesBackWhatTheRunWrote) {
   ASSERT_THAT(result.ErrorLines(), SizeIs(1)) << result.standardError;
   EXPECT_THAT(result.ErrorLines()[0], HasSubstr("second.png"));
   EXPECT_FALSE(fs::exists(scratch / "out" / "first.png"));
-  EXPECT_FALSE(fs::exists(scratch / "trace.txt.partial"));
+  EXPECT_FALSE(TraceWorkFileLeft(scratch));
   EXPECT_THAT(ReadLines(scratch / "trace.txt"), ::testing::ElementsAre("earlier run"));
   size_t leftInOut = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch / "out")) ++leftInOut;
