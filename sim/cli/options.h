@@ -19,7 +19,8 @@ struct Options {
   std::optional<ScreenSize> screen;
   // Serve the layout editor for the game folder instead of playing a scenario.
   bool edit = false;
-  uint16_t port = 0;  // the editor's port; 0: any free one
+  // The editor's port; 0: any free one; none: the game folder's own (sim/editor/folder_port.h).
+  std::optional<uint16_t> port;
   bool openBrowser = true;
   // Every path is absolute, resolved against the folder the tool was started in.
   std::filesystem::path gameDir;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct PreviewGame {
   bool moneyChangeShown = false;  // the frame shows a money change
 };
 PreviewGame ReadPreviewGame(const nlohmann::json& root);
+
+// A revision of the settings file (sim/editor/loaded_settings.h) named by the key; none when
+// absent.
+std::optional<std::string> ReadRevision(const nlohmann::json& root, const char* key);
 
 // "acceptErrors": save even when the plug-in would not start with the settings; false when
 // absent.

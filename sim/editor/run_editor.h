@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 struct EditorRequest {
   std::filesystem::path gameDir;  // absolute
   std::filesystem::path module;   // absolute; loaded afresh for each preview
-  uint16_t port = 0;              // 0: any free one
+  std::optional<uint16_t> port;   // 0: any free one; none: the folder's own (folder_port.h)
   bool openBrowser = true;        // else only print the editor's address
 };
 
