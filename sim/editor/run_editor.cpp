@@ -47,18 +47,19 @@ void OpenBrowser(const std::string& address) {
 }
 
 int Serve(const EditorRequest& request) {
-  EditorSession session(request.gameDir, request.module);
+  EditorSession session(request.game.gameDir, request.game.module);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
   const uint16_t ownPort = FolderPort(session.Folder());
-  const std::vector<uint16_t> ports = request.port ? std::vector<uint16_t>{*request.port}
-                                                   : std::vector<uint16_t>{ownPort, 0};
+  const std::vector<uint16_t> ports = request.serving.port
+                                          ? std::vector<uint16_t>{*request.serving.port}
+                                          : std::vector<uint16_t>{ownPort, 0};
   ServeOnLoopback(
       ports,
       [&](uint16_t port) {
         api = std::make_unique<EditorApi>(session, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
-        if (!request.port && port != ownPort) {
+        if (!request.serving.port && port != ownPort) {
           std::cout << "velomark-sim: this game folder's own port " << ownPort
                     << " is taken, so this page will not find the changes an earlier page of "
                        "the folder kept\n";
@@ -66,7 +67,7 @@ int Serve(const EditorRequest& request) {
         std::cout << "velomark-sim: editing " << Utf8Of(session.SettingsPath()) << '\n'
                   << "velomark-sim: the editor is at " << address
                   << " (press Ctrl+C here to stop it)" << std::endl;
-        if (request.openBrowser) OpenBrowser(address);
+        if (request.serving.openBrowser) OpenBrowser(address);
       },
       [&](const ApiRequest& call) { return api->Handle(call); });
   std::cout << "velomark-sim: editor stopped" << std::endl;

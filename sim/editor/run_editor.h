@@ -2,14 +2,19 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
+#include "sim/play/game_target.h"
+
+// Where and how the editor is served.
+struct EditorServing {
+  std::optional<uint16_t> port;  // 0: any free one; none: the folder's own (folder_port.h)
+  bool openBrowser = true;       // else only print the editor's address
+};
+
 struct EditorRequest {
-  std::filesystem::path gameDir;  // absolute
-  std::filesystem::path module;   // absolute; loaded afresh for each preview
-  std::optional<uint16_t> port;   // 0: any free one; none: the folder's own (folder_port.h)
-  bool openBrowser = true;        // else only print the editor's address
+  GameTarget game;
+  EditorServing serving;
 };
 
 // Serves the editor for the game folder's settings until interrupted. Returns the exit status:
