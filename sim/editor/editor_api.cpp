@@ -77,6 +77,19 @@ json ChangesJson(const std::vector<KeyChange>& changes) {
   return list;
 }
 
+json PlacesJson(const std::string& text) {
+  json places = json::object();
+  for (const SettingText& key : EditorKeys()) {
+    const ValuePlace place = PlaceOf(text, key.section, key.key);
+    places[key.section + "." + key.key] = {{"at", place.at},
+                                           {"length", place.length},
+                                           {"before", place.before},
+                                           {"after", place.after},
+                                           {"newSection", place.newSection}};
+  }
+  return places;
+}
+
 }  // namespace
 
 EditorApi::EditorApi(EditorSession& session, uint16_t port, std::string token)
@@ -137,6 +150,10 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   body["words"] = SettingWordsJson();
   body["presets"] = PresetsJson();
   body["values"] = ShownValuesOf(loaded);
+  // The file's bytes and where each value goes in them: the page makes the edited file itself
+  // when the editor no longer answers.
+  body["base64"] = Base64(loaded.text);
+  body["places"] = PlacesJson(loaded.text);
   body["message"] = intro;
   return JsonResponse(200, body);
 }
@@ -180,6 +197,8 @@ ApiResponse EditorApi::Save(const std::string& body) {
   answer["saved"] = result.outcome == SaveOutcome::kSaved;
   answer["revision"] = result.revision;
   if (result.outcome == SaveOutcome::kSaved || result.outcome == SaveOutcome::kUnchanged) {
+    answer["base64"] = Base64(session_.Loaded().text);
+    answer["places"] = PlacesJson(session_.Loaded().text);
     return JsonResponse(200, answer);
   }
   answer["error"] = result.message;
