@@ -15,7 +15,7 @@ import {drawBoxes, placeRadarOutline, wireStage} from './stage.js';
 import {drawPresets, previewGame, wireGame} from './game.js';
 import {layoutStage, wireView} from './view.js';
 import {onResume, sayStopped} from './connection.js';
-import {keep} from './kept.js';
+import {keep, keepSoon} from './kept.js';
 import {offerKeptEdits, save, takeLoadWith} from './saves.js';
 
 // ---- loading and saving
@@ -45,6 +45,7 @@ takeLoadWith(takeSettings);
 function wireActions() {
   $('#save').addEventListener('click', () => save().catch((e) => setStatus(String(e), true)));
   // Leaving, or reloading, with unsaved edits asks first (they are kept in the browser too).
+  window.addEventListener('pagehide', keep);
   window.addEventListener('beforeunload', (event) => {
     if (!state.hasUnsavedChanges()) return;
     event.preventDefault();
@@ -79,7 +80,7 @@ function wireActions() {
 // values as loaded come with theirs, and a new game state changes nothing it checks.
 state.onEdit(() => {
   setStatus('');
-  keep();
+  keepSoon();
   schedulePreview();
   scheduleCheck();
   refreshPanel();

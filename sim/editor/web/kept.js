@@ -5,6 +5,8 @@
 import * as state from './state.js';
 
 const PREFIX = 'velomark-kept:';
+// A drag edits many times a second; what is kept follows a moment later.
+const KEEP_DELAY_MS = 200;
 const PAGE = Math.random().toString(36).slice(2) + Date.now().toString(36);
 
 const keyOf = (folder, page) => PREFIX + JSON.stringify([folder, page]);
@@ -17,8 +19,17 @@ function storage() {
   }
 }
 
+let timer = null;
+
+// Keeps the edits shortly, once for a burst of edits.
+export function keepSoon() {
+  if (timer === null) timer = setTimeout(keep, KEEP_DELAY_MS);
+}
+
 // Keeps this page's unsaved edits, or forgets them once there are none.
 export function keep() {
+  clearTimeout(timer);
+  timer = null;
   const store = storage();
   const {folder} = state.file();
   if (!store || !folder) return;
