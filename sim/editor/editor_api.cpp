@@ -175,9 +175,8 @@ const LoadedSettings& EditorApi::EditedFrom(const nlohmann::json& root) const {
 ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
-  const PreviewGame game = ReadPreviewGame(root);
-  return FrameResponse(session_.Render(session_.EditedText(values, EditedFrom(root)), game.scenario,
-                                       game.moneyChangeShown));
+  return FrameResponse(
+      session_.Render(session_.EditedText(values, EditedFrom(root)), ReadPreviewGame(root)));
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {

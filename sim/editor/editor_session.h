@@ -96,10 +96,9 @@ class EditorSession {
   // Checks the text as the plug-in would read it, its layout as the module draws it included.
   SettingsCheck Check(const std::string& text);
 
-  // Loads a fresh module over the text and plays the scenario, keeping its last frame;
-  // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
+  // Loads a fresh module over the text and plays the scenario, keeping its last frame. Throws
   // SimError when the module cannot be loaded.
-  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
+  Preview Render(const std::string& text, const Scenario& scenario);
 
   // Writes the page's values into the settings file. Refused, with what changed on disk, when
   // the file on disk is not the revision the page started from, unless the player agreed to

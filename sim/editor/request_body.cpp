@@ -89,7 +89,7 @@ std::vector<SettingText> ReadValues(const json& root) {
   return values;
 }
 
-PreviewGame ReadPreviewGame(const json& root) {
+Scenario ReadPreviewGame(const json& root) {
   json game = root.value("game", json::object());
   if (!game.is_object()) throw Refused{400, "\"game\" must be an object"};
   const json screen = root.value("screen", json::array({640, 448}));
@@ -114,12 +114,12 @@ PreviewGame ReadPreviewGame(const json& root) {
       {"screen", screen},
       {"game", game},
       {"steps", json::array({{{"at", 0}, {"mainLoop", MainLoopCallsToSettle(before)}},
-                             {{"at", 0},
+                             {{"at", kMoneyChangeShownMs + 1},
                               {"set", {{"money", money}}},
                               {"mainLoop", MainLoopCallsToSettle(change)},
                               {"present", 1}}})}};
   try {
-    return {ParseScenario(scenario.dump()), change != 0};
+    return ParseScenario(scenario.dump());
   } catch (const SimError& error) {
     throw Refused{400, std::string("the game state: ") + error.what()};
   }

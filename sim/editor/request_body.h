@@ -26,13 +26,10 @@ nlohmann::json ParseBody(const std::string& body);
 std::vector<SettingText> ReadValues(const nlohmann::json& root);
 
 // The preview's game: the state of "game" at the size of "screen", the money first at
-// money - moneyChange and then at money, so that the change indicator shows; the balance is
-// given the calls it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
-struct PreviewGame {
-  Scenario scenario;
-  bool moneyChangeShown = false;  // the frame shows a money change
-};
-PreviewGame ReadPreviewGame(const nlohmann::json& root);
+// money - moneyChange long enough for any change to have gone, and then at money, so that the
+// money counter shows a change exactly when moneyChange is not 0; the balance is given the calls
+// it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
+Scenario ReadPreviewGame(const nlohmann::json& root);
 
 // A revision of the settings file (sim/editor/loaded_settings.h) named by the key; none when
 // absent.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/settings_table.h"
+#include "sim/play/money_settle.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario_runner.h"
 
@@ -373,21 +374,18 @@ LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,
   CheckModuleFile(modulePath);
   Scenario scenario = PreviewTimeline(kLayoutScreen);
   const size_t everything = scenario.steps.size() - 1;
-  // The money's change shows for 4 s.
   ScenarioStep changeGone;
-  changeGone.at = scenario.steps.back().at + 5000;
+  changeGone.at = scenario.steps.back().at + kMoneyChangeShownMs + 1;
   changeGone.mainLoopCalls = 1;
   changeGone.presentCalls = 1;
   scenario.steps.push_back(changeGone);
 
-  WidgetDraws draws;
   LayoutFrames frames;
-  size_t step = 0;
-  PlayScenario(modulePath, scenario, draws, decoder, [&](const ScenarioStep&) {
-    if (step == everything) frames.changeShown = draws.Draws(true);
-    if (step == everything + 1) frames.changeGone = draws.Draws(false);
-    ++step;
-  });
+  PlayWithWidgetDraws(modulePath, scenario, nullptr, decoder,
+                      [&](const ScenarioStep& step, const std::vector<WidgetDraw>& draws) {
+                        if (&step == &scenario.steps[everything]) frames.changeShown = draws;
+                        if (&step == &scenario.steps[everything + 1]) frames.changeGone = draws;
+                      });
   return frames;
 }
 

@@ -1,5 +1,11 @@
 #include "sim/play/widget_draws.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "sim/play/observer_pair.h"
+#include "sim/play/scenario_runner.h"
+
 namespace {
 
 constexpr const char* kWidgetNames[] = {"RadarBar", "Money", "Ammo", "Crosshair", "Star"};
@@ -36,37 +42,66 @@ void WidgetDraws::OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t
   calls_.push_back({kind, x, y, w, h, color});
 }
 
-std::vector<WidgetDraw> WidgetDraws::Draws(bool moneyChangeShown) const {
-  // The glyphs up to moneyEnd are the money's.
-  size_t moneyEnd = 0;
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    if (calls_[i].kind == Kind::kDollar) {
-      moneyEnd = i + 1;
-      break;
-    }
-  }
-  const auto kindAt = [&](size_t i) { return i < calls_.size() ? calls_[i].kind : Kind::kBox; };
-  if (moneyEnd > 0) {
-    if (kindAt(moneyEnd) == Kind::kSign) ++moneyEnd;
-    if (moneyChangeShown) {
-      while (kindAt(moneyEnd) == Kind::kDigit) ++moneyEnd;
-      if (kindAt(moneyEnd) == Kind::kSign) ++moneyEnd;
-    }
-  }
+bool WidgetDraws::IsGlyph(Kind kind) {
+  return kind == Kind::kDigit || kind == Kind::kDollar || kind == Kind::kSign;
+}
+
+size_t WidgetDraws::Glyphs() const {
+  return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(),
+                                           [](const Call& call) { return IsGlyph(call.kind); }));
+}
+
+std::vector<WidgetDraw> WidgetDraws::Draws(size_t moneyGlyphs) const {
   std::vector<WidgetDraw> draws;
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    const Call& call = calls_[i];
+  size_t glyphs = 0;
+  for (const Call& call : calls_) {
     Widget widget = Widget::kRadarBar;
     switch (call.kind) {
       case Kind::kBox: widget = Widget::kRadarBar; break;
       case Kind::kDigit:
       case Kind::kDollar:
-      case Kind::kSign: widget = i < moneyEnd ? Widget::kMoney : Widget::kAmmo; break;
+      case Kind::kSign: widget = glyphs++ < moneyGlyphs ? Widget::kMoney : Widget::kAmmo; break;
       case Kind::kCrosshair: widget = Widget::kCrosshair; break;
       case Kind::kStar: widget = Widget::kStar; break;
     }
-    const bool glyph = widget == Widget::kMoney || widget == Widget::kAmmo;
-    draws.push_back({widget, glyph, call.x, call.y, call.w, call.h, call.color});
+    draws.push_back({widget, IsGlyph(call.kind), call.x, call.y, call.w, call.h, call.color});
   }
   return draws;
+}
+
+namespace {
+
+// The scenario with the ammo's readouts hidden throughout: the player's own character holds no
+// weapon slot that has one. The money reads neither, so it draws as in the scenario itself.
+Scenario WithoutAmmoReadouts(Scenario scenario) {
+  const auto hide = [](std::vector<GameChange>& changes) {
+    changes.push_back(FieldChange<bool>{&GameState::ped, true});
+    changes.push_back(FieldChange<int32_t>{&GameState::weaponSlot, 0});
+  };
+  hide(scenario.initial);
+  for (ScenarioStep& step : scenario.steps) hide(step.set);
+  return scenario;
+}
+
+}  // namespace
+
+void PlayWithWidgetDraws(
+    const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
+    host::TextureDecoder decoder,
+    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep) {
+  const Scenario moneyAlone = WithoutAmmoReadouts(scenario);
+  WidgetDraws moneyDraws;
+  std::vector<size_t> moneyGlyphs;  // after each step
+  PlayScenario(modulePath, moneyAlone, moneyDraws, decoder,
+               [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+
+  WidgetDraws draws;
+  std::optional<ObserverPair> both;
+  if (observer != nullptr) both.emplace(*observer, draws);
+  size_t step = 0;
+  PlayScenario(modulePath, scenario, both ? static_cast<HostObserver&>(*both) : draws, decoder,
+               [&](const ScenarioStep& played) {
+                 const size_t money = moneyGlyphs[step++];
+                 if (played.presentCalls > 0) afterStep(played, draws.Draws(money));
+               });
 }

@@ -369,7 +369,7 @@ async function drive(context, address, game, ini, original) {
     await width.fill('abc');
     await settled(page);
     const problem = page.locator('.setting:has(#setting-RadarBar-fWidth) .problems li');
-    assert.match(await problem.first().textContent(), /RadarBar\.fWidth: invalid stof argument/);
+    assert.match(await problem.first().textContent(), /RadarBar\.fWidth: "abc" is not a number/);
     assert.equal(await page.locator('#blocking').isVisible(), true);
     await page.screenshot({path: path.join(out, 'editor-broken-number.png')});
     let asked = '';

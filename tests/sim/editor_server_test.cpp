@@ -230,7 +230,7 @@ TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {
 
   const Answer broken = Send(Post("/api/save", R"({"values": {"Money.fX": "abc"}})"));
   EXPECT_EQ(broken.status, 422) << broken.text;
-  EXPECT_THAT(broken.text, HasSubstr("Money.fX: invalid stof argument"));
+  EXPECT_THAT(broken.text, HasSubstr("Money.fX: \\\"abc\\\" is not a number"));
   EXPECT_EQ(Snapshot(game), before);
 
   const Answer saved = Send(Post("/api/save", R"({"values": {"Money.fX": "590"}})"));
@@ -330,7 +330,7 @@ TEST_F(EditorServerTest, CheckNamesEachProblemsKeyAndKind) {
     std::string words;
   };
   const std::vector<Case> cases = {
-      {R"({"Money.fX": "abc"})", "Money.fX", false, "invalid stof argument"},
+      {R"({"Money.fX": "abc"})", "Money.fX", false, "\"abc\" is not a number"},
       {R"({"Star.fY": "100"})", "Star.fY", true, "covers part of the ammo"},
       {R"({"Star.iFullColorR": "300"})", "Star.iFullColorR", true, "outside 0 to 255"},
       {R"({"Components.bMoney": "yes"})", "Components.bMoney", true, "only \"true\""},
