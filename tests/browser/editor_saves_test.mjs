@@ -5,7 +5,8 @@
 //     top, or overwritten after a confirmation that names what it loses (kept as the backup);
 //   - the editor stopped mid-edit: the page says so in the player's words, stops asking, offers
 //     the edited file it makes itself, asks before it is left; a new editor on the folder is the
-//     same site, its page offers the kept edits back and says what changed on disk since.
+//     same site, its page offers the kept edits back and says what changed on disk since;
+//   - the editor away a while within one run: once it answers, the latest values are drawn.
 //
 // Usage: node editor_saves_test.mjs --sim velomark-sim --assets DIR
 import assert from 'node:assert/strict';
@@ -222,12 +223,46 @@ async function editorStopsMidEdit(context, root) {
   await stopEditor(second.editor);
 }
 
+// The editor does not answer for a while within one run (its requests fail): the edits made
+// meanwhile are not dropped, and once it answers the latest values are drawn.
+async function editorAwhileAway(context, root) {
+  const {game} = makeGame(root, 'Away a while');
+  const {editor, address} = await startEditor(sim, game);
+  const page = await context.newPage();
+  let away = false;
+  await page.route('**/api/**', (route) => (away ? route.abort() : route.continue()));
+  await page.routeWebSocket('**/api/frames', (socket) => {
+    if (away) socket.close();
+    else socket.connectToServer();
+  });
+  await page.goto(address);
+  await page.waitForSelector('#setting-Star-fX');
+  await settled(page);
+  const starAt = () => page.evaluate(() => editorPage.widgets().find((w) => w.name === 'Star')?.x0);
+  const before = await starAt();
+
+  away = true;
+  await page.evaluate(() => editorPage.frameStream.close());
+  await edit(page, 'Star', 'fX', '300');
+  await edit(page, 'Star', 'fX', '100');
+  assert.match(await waitForStatus(page, /stopped/), /^the editor has stopped; your 1 change is kept/);
+  assert.equal(await starAt(), before, 'the last frame was not kept');
+  away = false;
+  await waitForStatus(page, /answers again/);
+  await settled(page);
+  const after = await starAt();
+  assert.ok(after < before, 'the latest values were not drawn: the star box at ' + after);
+  await page.close();
+  await stopEditor(editor);
+}
+
 async function main() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-saves-'));
   try {
     await withBrowser({width: 1400, height: 900}, async (context) => {
       await twoPagesAndATextEditor(context, root);
       await editorStopsMidEdit(context, root);
+      await editorAwhileAway(context, root);
     });
   } finally {
     fs.rmSync(root, {recursive: true, force: true});
