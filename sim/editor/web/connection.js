@@ -14,7 +14,7 @@ const LOOK_AGAIN_MS = 2000;
 
 let stopped = false;
 let replaced = false;  // a new run answers at this address
-let timer = null;
+let downloadUrl = null;  // the edited file offered, made again after each edit
 const resumeListeners = [];
 
 export const editorStopped = () => stopped;
@@ -26,7 +26,7 @@ export function onResume(listener) { resumeListeners.push(listener); }
 export function editorLost() {
   if (!stopped) {
     stopped = true;
-    timer = setTimeout(lookAgain, LOOK_AGAIN_MS);
+    setTimeout(lookAgain, LOOK_AGAIN_MS);
   }
   sayStopped();
 }
@@ -44,19 +44,21 @@ export function sayStopped() {
       'in the browser: open the new editor\'s page to bring them back'
     : 'the editor has stopped; ' + changesWords() + ' kept in this page';
   setStatus(words, true);
+  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+  downloadUrl = null;
   if (!state.hasUnsavedChanges()) return;
   const {name} = state.file();
-  $('#status').append(' ', make('a', {id: 'download', href: URL.createObjectURL(editedFile()),
-                                      download: name, textContent: 'Download the edited ' + name}));
+  downloadUrl = URL.createObjectURL(editedFile());
+  $('#status').append(' ', make('a', {id: 'download', href: downloadUrl, download: name,
+                                      textContent: 'Download the edited ' + name}));
 }
 
 async function lookAgain() {
-  timer = null;
   let answer = null;
   try {
     answer = await send('/api/settings');
   } catch (error) {
-    timer = setTimeout(lookAgain, LOOK_AGAIN_MS);
+    setTimeout(lookAgain, LOOK_AGAIN_MS);
     return;
   }
   if (answer.status === 403) {
