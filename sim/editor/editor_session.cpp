@@ -91,7 +91,13 @@ const LoadedSettings* EditorSession::Served(const std::string& revision) const {
 
 void EditorSession::Serve(LoadedSettings settings) {
   latest_ = settings.revision;
-  served_.insert_or_assign(latest_, std::move(settings));
+  if (served_.insert_or_assign(latest_, std::move(settings)).second) {
+    servedOrder_.push_back(latest_);
+  }
+  if (servedOrder_.size() > kMaxServed) {
+    served_.erase(servedOrder_.front());
+    servedOrder_.pop_front();
+  }
 }
 
 void EditorSession::Reload() { Serve(ReadSettings(settingsPath_)); }

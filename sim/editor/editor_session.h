@@ -7,7 +7,9 @@
 // folder is only ever read, except for the one settings file and its backup when saving.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -122,8 +124,11 @@ class EditorSession {
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
   std::string folder_;
-  // Every revision of the file a page may have started from, and the latest.
+  // The revisions of the file a page may have started from, the latest kMaxServed of them in
+  // the order they were first served (a page older than that is asked to reload), and the latest.
+  static constexpr size_t kMaxServed = 64;
   std::map<std::string, LoadedSettings> served_;
+  std::deque<std::string> servedOrder_;
   std::string latest_;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;

@@ -239,6 +239,26 @@ TEST_F(EditorConflictTest, AFileRemovedSinceIsNotWrittenAgainUnasked) {
   for (const json& change : changed) EXPECT_TRUE(change["now"].is_null()) << change.dump();
 }
 
+// The editor remembers the revisions pages started from for a good while, not for ever: a page
+// that started 64 saves ago is asked to reload, and nothing is written.
+TEST_F(EditorConflictTest, APageOlderThanTheEditorRemembersIsAskedToReload) {
+  Prepare("game");
+  const Page first = Load(editor);
+  Page page = first;
+  for (int save = 0; save < 64; ++save) {
+    page.values["Money.fX"] = std::to_string(100 + save);
+    const Answer answer = Save(editor, page);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    page.revision = BodyOf(answer).value("revision", "");
+  }
+  const std::string saved = ReadBytes(settings);
+  const Answer stale = Save(editor, first);
+  EXPECT_EQ(stale.status, 400) << stale.text;
+  EXPECT_THAT(stale.text, HasSubstr("reload the page"));
+  EXPECT_EQ(ReadBytes(settings), saved);
+  EXPECT_EQ(Save(editor, page).status, 200) << "the latest revision was forgotten";
+}
+
 // The page keeps its edits in the browser's storage, which is kept per address and port, under
 // the game folder's identity: a later run for the same folder, even named through a link, is the
 // same site and the same folder; a second editor while the first runs says it is not.
