@@ -16,7 +16,6 @@ constexpr uint16_t kFixedDate = (0 << 9) | (1 << 5) | 1;
 constexpr uint16_t kFixedTime = 0;
 constexpr uint16_t kVersionNeeded = 20;                // 2.0: deflate
 constexpr uint16_t kMadeBy = (kSystemUnix << 8) | 20;  // Unix, so the mode below is read
-constexpr uint32_t kRegularFileMode = 0100644;
 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes) {
   z_stream stream{};
@@ -102,7 +101,7 @@ std::vector<uint8_t> WriteZip(std::vector<ZipFileToWrite> files) {
     Append16(directory, 0);  // no comment
     Append16(directory, 0);  // disk 0
     Append16(directory, 0);  // internal attributes
-    Append32(directory, kRegularFileMode << 16);
+    Append32(directory, file.unixMode << 16);
     Append32(directory, offset);
     AppendText(directory, file.name);
   }

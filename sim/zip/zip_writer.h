@@ -11,6 +11,7 @@
 struct ZipFileToWrite {
   std::string name;  // UTF-8, '/' between folders
   std::vector<uint8_t> bytes;
+  uint32_t unixMode = 0100644;  // a regular file's; what the entry says it is on Unix-like systems
 };
 
 // The archive's bytes, its entries in the byte order of their names.
