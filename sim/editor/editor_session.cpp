@@ -166,20 +166,17 @@ SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acce
     result.message = "the plug-in would not start with these settings; nothing was saved";
     return result;
   }
-  fs::path backup = settingsPath_;
-  backup += ".bak";
-  FileSave saved = SavableAsIs(settingsPath_);
-  if (saved.outcome == FileSaveOutcome::kSaved && existed_) {
-    saved = SaveKeepingAttributes(backup, loaded_, settingsPath_);
-  }
-  if (saved.outcome == FileSaveOutcome::kSaved) saved = SaveKeepingAttributes(settingsPath_, text);
+  const FileSave saved = SaveKeepingPrevious(
+      settingsPath_, text, existed_ ? std::optional<std::string_view>(loaded_) : std::nullopt);
   if (saved.outcome != FileSaveOutcome::kSaved) {
     result.outcome = NotSaved(saved, result.message);
     result.edited = text;
     return result;
   }
   result.message = "saved " + Utf8Of(settingsPath_);
-  if (existed_) result.message += "; the previous file is kept as " + Utf8Of(backup.filename());
+  if (existed_)
+    result.message +=
+        "; the previous file is kept as " + Utf8Of(PreviousFileOf(settingsPath_).filename());
   loaded_ = text;
   existed_ = true;
   return result;
