@@ -69,7 +69,7 @@ void BM_SettingsCheck(benchmark::State& state) {
       const SettingsCheck check =
           session.Check(session.EditedText({{"Money", "fX", std::to_string(money)}}));
       if (check.warnings != 0) {
-        state.SkipWithError(check.problems.front().c_str());
+        state.SkipWithError(check.problems.front().text.c_str());
         break;
       }
       benchmark::DoNotOptimize(check.problems.data());

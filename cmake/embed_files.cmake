@@ -1,4 +1,4 @@
-# Writes a C++ source that holds files as byte arrays and serves them through FindWebFile
+# Writes a C++ source that holds files as byte arrays and lists them for WebFiles
 # (sim/editor/web_files.h). Run as a script: cmake -DOUTPUT=file.cpp -DBASE=folder
 # -DFILES="a;b" -P embed_files.cmake; each file is served at "/" + its path below BASE.
 set(arrays "")
@@ -35,12 +35,7 @@ constexpr WebFile kFiles[] = {
 ${entries}};
 }  // namespace
 
-const WebFile* FindWebFile(std::string_view path) {
-  for (const WebFile& file : kFiles) {
-    if (file.path == path) return &file;
-  }
-  return nullptr;
-}
+std::span<const WebFile> WebFiles() { return kFiles; }
 ")
 # Only a changed source is rebuilt.
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -35,16 +35,8 @@ packages=(
   strace
 )
 
-run_as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "install_deps.sh: needs root to run apt-get; run it as root" >&2
-    exit 1
-  fi
-}
+# shellcheck source=scripts/lib/as_root.sh
+. "$(dirname "$0")/lib/as_root.sh"
 
 player=false
 if [ "${1-}" = --player ]; then
@@ -60,8 +52,8 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -ne 0 ]; then
   echo "install_deps.sh: installing ${missing[*]}" >&2
-  run_as_root apt-get update -qq
-  run_as_root env DEBIAN_FRONTEND=noninteractive \
+  run_as_root "to run apt-get" apt-get update -qq
+  run_as_root "to run apt-get" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 if $player; then

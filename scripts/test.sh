@@ -1,64 +1,136 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test. Fails on the first failure.
+# This file is the one list of the test stages: the comment above each stage says what it
+# proves, and docs/test-stages.md is written from them and from the paragraphs below
+# (scripts/update_docs.sh; the test DocsPagesTest.TestStagesPageIsCurrent fails while the page
+# is stale).
+#
+# Each stage's script can also be run alone; most take the native build folder, default
+# build/test.
+#
+# It takes about 23 minutes on an idle two-core machine (measured: 1,389 s), of which the
+# shipped DLL under wine32 takes about 3.5 and the player's commands on a fresh root about 1.5.
+# The first time on a machine takes 10 to 15 minutes more, while the wine32 guest's images are
+# built, and a few more while the fresh root is made and its packages downloaded. It needs root
+# (through sudo if it is not root) on every run: its last stage works in a chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 stage() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
 
+# The Debian packages that are missing, and the browser test's driver (playwright-core, from the
+# npm registry as tests/browser/package-lock.json pins it).
 stage "installing what the build needs"
 scripts/install_deps.sh
 
+# Every C++ file laid out as `.clang-format` says, checked by clang-format-14 (`--fix` rewrites
+# the files).
 stage "the C++ files laid out as .clang-format says"
 scripts/stages/check_format.sh
 
+# The native build, warnings as errors, and every test of its ctest, among them the layout
+# editor driven in Debian's headless Chromium through playwright-core (`tests/browser/`, ctest
+# label `browser`; its screenshots are left in `build/test/tests/browser/artifacts/`). A skipped
+# test fails the stage, so the browser test's driver must be installed.
 stage "native build and tests, optimised (Release)"
 build=build/test
 . scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release
 scripts/stages/run_ctest.sh "$build"
 
+# clang-tidy-14 over the module's and the simulator's sources, with the checks of `.clang-tidy`
+# (bug patterns and needless copies; the file says which are left out and why), any finding
+# fatal.
 stage "clang-tidy over the module and the simulator"
 scripts/stages/tidy.sh "$build"
 
+# The demo and the settings check under valgrind's memcheck: no memory error, no leak.
 stage "the demo and the settings check under valgrind's memcheck"
 scripts/stages/memcheck.sh "$build"
 
+# The simulator built for 64-bit Windows, with the plug-in bound to a host framework built in
+# Microsoft's C++ ABI, played under wine64 against the native traces (queries included) and
+# snapshots; its layout editor asked for its page, a preview (by request and over its frames'
+# WebSocket) and a save on a game folder with Cyrillic and accented letters (byte for byte as
+# the native editor saves), and refusing a read-only settings file and a game folder it may not
+# write.
 stage "the simulator under Windows (x86_64, wine64) against the native one"
 scripts/stages/test_windows_sim.sh "$build"
 
+# The PNG reader and writer of the Windows build (Debian's stb headers) against libpng's on a
+# corpus of awkward and broken files, natively and under wine64.
 stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
 scripts/stages/test_png_corpus.sh "$build"
 
+# The players' tools of `VelomarkTools.zip` under wine64, run by cmd.exe on game folders with
+# spaces, Cyrillic and accented letters, other drives and long paths, against the native check
+# and preview.
 stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
 scripts/stages/test_windows_tools.sh "$build"
 
+# The whole test suite again, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in `build/sanitizers`), any report fatal.
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/stages/test_sanitizers.sh
 
+# The module built by g++ and by clang (the sanitizer stage's build) plays the demo, and their
+# traces, the module's queries of the host included, must be identical line for line: which
+# argument of a call is worked out first is each compiler's own choice, so the module asks the
+# host nothing inside a call's arguments.
 stage "the module built by g++ and by clang: the same queries of the host, in the same order"
 scripts/stages/test_query_order.sh "$build" build/sanitizers
 
+# Our settings reader against Windows' own on a corpus of awkward INI files
+# (`tests/profile_corpus/`; `--update` records Windows' answers after adding to it).
 stage "the settings reader against Windows' own"
 scripts/stages/test_profile_reader.sh
 
+# The 32-bit product DLL, its header and binding check (which must refuse the same DLL bound by
+# GCC's names) and its zip, the 32-bit simulator beside it and the players' tools' zip, every
+# shipped file stripped and its version resource read back (docs/windows.md).
 stage "the 32-bit Windows product DLL"
 scripts/build_windows.sh
 
+# A second build of the same sources in a second clone, at another path, later, in another time
+# zone and with another umask, whose zips must be the first build's byte for byte
+# (docs/release.md).
 stage "two builds of one commit, in two clones, pack the same zips"
 scripts/stages/test_reproducible.sh --first-built
 
+# The shipped 32-bit DLL itself, played under wine32 in an emulated guest
+# (`scripts/win32_guest/`) against the native traces (docs/windows.md).
 stage "the shipped 32-bit DLL under wine32, in an emulated guest"
 scripts/stages/test_win32.sh "$build"
 
+# The module and its unit, module and allocation tests built as 32-bit x86 Linux code with the
+# shipped DLL's flags, run under qemu-i386 (docs/windows.md).
 stage "the module in 32 bits, under qemu-i386"
 scripts/stages/test_32bit.sh
 
+# The benchmarks against their floors (docs/benchmarks.md): the figures are printed, and the
+# test that each floor makes exactly the module's host calls must pass.
 stage "benchmarks against their floors (figures only; the floors' host calls are tested)"
 scripts/bench.sh
 
+# Four fuzzers, a minute each, under the sanitizers: any bytes as the settings file, any text
+# through the number conversions against an independent reference, any sequence of game states
+# (NaN, infinities, extreme integers, missing character or weapon, screen sizes 0 and huge,
+# clock jumps) through the main loop and frames, and any bytes as requests to the layout editor
+# (its HTTP parser, its answers, its saves: the game folder may change only by a save it
+# reports). An input that fails is kept in `build/fuzz/findings/`.
 stage "fuzzers, a minute each, under the sanitizers"
 scripts/fuzz.sh 60
 
+# The player's commands on a fresh Debian 12: in a minimal root made by
+# `mmdebstrap --variant=minbase` from this machine's own apt sources, with nothing added but
+# `sudo` and a user who may use it, a clean clone of the committed tree runs, as that user,
+# `scripts/demo.sh` (its snapshots written, its trace the golden one) and then, with the sudo
+# rights taken away, `scripts/check_settings.sh assets` (`settings OK`). Before that, the demo
+# with `libboost-dev` dropped from the player's packages must stop at configure, so a package
+# missing from that list cannot pass unseen (`--without PACKAGE` tries another). The root is made
+# once per machine (under 2 minutes, 180 MB) and kept, with the packages the runs downloaded
+# (115 MB), in `${VELOMARK_CACHE:-/var/cache/velomark}/fresh-root-*` (made anew when
+# `scripts/fresh_root/make_root.sh` changes); each run extracts it afresh.
 stage "the player's commands on a fresh Debian 12 root, and without a package of theirs"
 scripts/stages/test_fresh_root.sh
 

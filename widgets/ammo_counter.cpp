@@ -60,6 +60,11 @@ void ShowTotalAlone() {
   iAmmoTotal = total.value;
 }
 
+// The clip is asked of the game twice, once for the rest (total - clip) and once more for the
+// clip shown: the module keeps nothing the game answers, so each use is a question of its own,
+// and the game may answer the two differently. The questions are host calls in a fixed order
+// (AmmoCounterTest.AsksTheGameAfreshForEveryTestAndReading and bench/floor.cpp count them);
+// reusing clip for clipAgain would change them.
 void ShowReserveAndClip() {
   const IntReading total = ReadCurrentWeapon(&CWeapon::weaponTotalAmmo);
   if (!total.ok) return;

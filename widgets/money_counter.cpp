@@ -37,6 +37,13 @@ int32_t ClampToInt32(int64_t value) {
 // One balance step: 1/150 of the distance, truncated toward zero, then one unit more. Worked
 // in 64 bits so that the balance moves toward the money and never passes it, whatever the two.
 // Fails, leaving balance as it was, while the game object is missing.
+//
+// The money is asked of the game three times, once for each place the step uses it (the test,
+// the distance, the direction), and never read once into a local: the module keeps nothing the
+// game answers, not even within one step, and the game may answer each question differently.
+// Every question is a host call the traces record, in order, and
+// MoneyCounterTest.UpdateReadsTheMoneyAndTheTickInTheOrderOfItsSteps and the benchmark's floor
+// (bench/floor.cpp) count them, so merging the readings is a change of behaviour, not a tidy-up.
 bool StepBalance(int32_t& balance) {
   int32_t money;
   if (!ReadMoney(money)) return false;
@@ -80,6 +87,7 @@ void UpdateMoneyCounter() {
   int32_t delta = iMoneyDelta;
   uint32_t stamp = dwMoneyDeltaTick;
   int32_t money = 0;
+  // Asked again for the test and again for the change, for the reason StepBalance gives.
   if (moneyRead) moneyRead = ReadMoney(money);
   if (moneyRead && money != iLastMoney) {
     moneyRead = ReadMoney(money);

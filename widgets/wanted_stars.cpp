@@ -28,7 +28,10 @@ int32_t DrawStar(int32_t x, uint32_t color) {
 
 }  // namespace
 
-// The level is read afresh at every test, as the game may change it at any time.
+// The level is read afresh at every test, as the game may change it at any time: once to
+// decide whether to draw, once per full star in the loop's condition, and once for the empty
+// stars. The module keeps nothing the game answers, so it is never read once into a local;
+// bench/floor.cpp makes the same reads.
 void DrawWantedStars() {
   if (WantedLevel() < 1) return;
   const StarSettings& star = Settings.Star;

@@ -18,15 +18,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null; then
-    exec sudo VELOMARK_CACHE="${VELOMARK_CACHE:-}" "$0" "$@"
-  fi
-  echo "test_fresh_root.sh: needs root (chroot, mounts); run it as root" >&2
-  exit 1
-fi
-# sudo passes VELOMARK_CACHE even when it was unset.
-[ -n "${VELOMARK_CACHE:-}" ] || unset VELOMARK_CACHE
+. scripts/lib/as_root.sh
+rerun_as_root "for its chroot and mounts" "$0" "$@"
 
 fail() {
   echo "test_fresh_root.sh: FAIL: $*" >&2

@@ -32,8 +32,9 @@ constexpr int kBadInput = 2;
 
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
-      CheckGameSettings(options.gameDir, options.module, DecodeTextureQuietly);
-  for (const std::string& problem : check.problems) std::cout << problem << '\n';
+      CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly);
+  for (const CheckProblem& problem : check.problems) std::cout << problem.text << '
+';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
     return kSuccess;
@@ -50,14 +51,16 @@ void Report(std::ostream& out, const Options& options,
     out << "velomark-sim: the scenario took no snapshots\n";
   } else {
     out << "velomark-sim: " << snapshots.size()
-        << (snapshots.size() == 1 ? " snapshot" : " snapshots") << " in " << Utf8Of(options.outDir)
-        << ":";
+        << (snapshots.size() == 1 ? " snapshot" : " snapshots") << " in "
+        << Utf8Of(options.outputs.outDir) << ":";
     for (const std::filesystem::path& snapshot : snapshots) {
       out << ' ' << Utf8Of(snapshot.filename());
     }
     out << '\n';
   }
-  if (options.traceFile) out << "velomark-sim: trace in " << Utf8Of(*options.traceFile) << '\n';
+  if (const auto& traceFile = options.outputs.traceFile) {
+    out << "velomark-sim: trace in " << Utf8Of(*traceFile) << '\n';
+  }
 }
 
 int Run(const std::vector<std::string>& arguments) {
@@ -75,13 +78,14 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (options.check) return CheckSettings(options);
     if (options.edit) {
-      return RunEditor({options.gameDir, options.module, options.port, options.openBrowser});
+      return RunEditor({options.game, options.serving});
     }
     if (options.preview) {
-      const PreviewRun run = RunPreview({options.gameDir, options.module, options.screen});
+      const PreviewRun run = RunPreview({options.game, options.screen});
       if (run.inPictures) {
         std::cout << "velomark-sim: this program may not write the game folder "
-                  << Utf8Of(options.gameDir) << ", so the preview goes to your pictures folder\n";
+                  << Utf8Of(options.game.gameDir)
+                  << ", so the preview goes to your pictures folder\n";
       }
       std::cout << "velomark-sim: " << run.snapshots.size() << " snapshots of the layout in "
                 << Utf8Of(run.folder) << '\n';
@@ -89,10 +93,8 @@ int Run(const std::vector<std::string>& arguments) {
     }
     const Scenario scenario = LoadScenarioFile(options.scenario);
     const std::vector<std::filesystem::path> snapshots =
-        RunScenario({options.gameDir, options.module, options.outDir, options.traceToStandardOutput,
-                     options.traceFile, options.traceQueries},
-                    scenario);
-    Report(options.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
+        RunScenario({options.game, options.outputs}, scenario);
+    Report(options.outputs.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
     return kSuccess;
   } catch (const SimError& error) {
     std::cerr << "velomark-sim: " << error.what() << '\n';

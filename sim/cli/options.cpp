@@ -50,9 +50,10 @@ uint16_t ParsePort(const std::string& value) {
 }
 
 void SetTrace(Options& options, const std::string& value) {
-  options.traceToStandardOutput = value == "-";
-  options.traceFile.reset();
-  if (!options.traceToStandardOutput) options.traceFile = Resolved(value);
+  ScenarioOutputs& outputs = options.outputs;
+  outputs.traceToStandardOutput = value == "-";
+  outputs.traceFile.reset();
+  if (!outputs.traceToStandardOutput) outputs.traceFile = Resolved(value);
 }
 
 std::string DefaultText(const fs::path& value, const char* whenEmpty) {
@@ -88,7 +89,7 @@ struct OptionRow {
 using V = const std::string&;
 
 const OptionRow kOptions[] = {
-    {"--game-dir", "DIR", kEveryRun, [](Options& o, V v) { o.gameDir = Resolved(v); },
+    {"--game-dir", "DIR", kEveryRun, [](Options& o, V v) { o.game.gameDir = Resolved(v); },
      "the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the textures; it becomes "
      "the current folder before the plug-in loads",
      [](const OptionDefaults& d) { return DefaultText(d.gameDir, "the current folder"); }},
@@ -97,13 +98,13 @@ const OptionRow kOptions[] = {
      [](const OptionDefaults& d) { return DefaultText(d.scenario, "none"); }},
     {"--trace", "FILE|-", kPlay, SetTrace,
      "write the trace to FILE, or to standard output for - (default: none)"},
-    {"--trace-queries", "", kPlay, [](Options& o, V) { o.traceQueries = true; },
+    {"--trace-queries", "", kPlay, [](Options& o, V) { o.outputs.traceQueries = true; },
      "also trace each query of the plug-in (screen size, health, tick, ...) as a line \"Query "
      "NAME\", in order among its effects"},
-    {"--out", "DIR", kPlay, [](Options& o, V v) { o.outDir = Resolved(v); },
+    {"--out", "DIR", kPlay, [](Options& o, V v) { o.outputs.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
     {"--module", "FILE", kPlay | kPreview | kCheck | kEdit,
-     [](Options& o, V v) { o.module = Resolved(v); }, "the plug-in to load",
+     [](Options& o, V v) { o.game.module = Resolved(v); }, "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
      }},
@@ -128,9 +129,9 @@ const OptionRow kOptions[] = {
      "edit DIR's settings in the browser: serves the layout editor on 127.0.0.1, opens it in the "
      "default browser and prints its address; runs until interrupted (Ctrl+C)",
      nullptr, kEdit},
-    {"--port", "N", kEdit, [](Options& o, V v) { o.port = ParsePort(v); },
+    {"--port", "N", kEdit, [](Options& o, V v) { o.serving.port = ParsePort(v); },
      "the editor's port (default: any free one)"},
-    {"--no-browser", "", kEdit, [](Options& o, V) { o.openBrowser = false; },
+    {"--no-browser", "", kEdit, [](Options& o, V) { o.serving.openBrowser = false; },
      "only print the editor's address"},
     {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,
      "-h"},
@@ -212,9 +213,9 @@ unsigned RunOf(const std::vector<const OptionRow*>& given) {
 
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults) {
   Options options;
-  options.gameDir = defaults.gameDir.empty() ? Resolved(".") : defaults.gameDir;
+  options.game.gameDir = defaults.gameDir.empty() ? Resolved(".") : defaults.gameDir;
   options.scenario = defaults.scenario;
-  options.outDir = Resolved("out");
+  options.outputs.outDir = Resolved("out");
 
   std::vector<const OptionRow*> given;
   std::string value;
@@ -225,9 +226,10 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
   }
   if (options.help || options.version) return options;
   const unsigned run = RunOf(given);
-  if (options.module.empty()) {
-    options.module = defaults.module.empty() ? options.gameDir / "SAMPFUNCS" / "Velomark.sf"
-                                             : defaults.module;
+  fs::path& module = options.game.module;
+  if (module.empty()) {
+    module = defaults.module.empty() ? options.game.gameDir / "SAMPFUNCS" / "Velomark.sf"
+                                     : defaults.module;
   }
   if (run == kPlay && options.scenario.empty()) {
     throw SimError(

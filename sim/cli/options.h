@@ -1,14 +1,18 @@
 // The command line of velomark-sim.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "sim/editor/run_editor.h"
+#include "sim/play/game_target.h"
+#include "sim/play/scenario_runner.h"
 #include "sim/play/screen_size.h"
 
+// Each run's part of the command line is its request's own struct, filled here and handed on as
+// it is.
 struct Options {
   bool help = false;
   bool version = false;
@@ -19,19 +23,10 @@ struct Options {
   std::optional<ScreenSize> screen;
   // Serve the layout editor for the game folder instead of playing a scenario.
   bool edit = false;
-  uint16_t port = 0;  // the editor's port; 0: any free one
-  bool openBrowser = true;
-  // Every path is absolute, resolved against the folder the tool was started in.
-  std::filesystem::path gameDir;
-  std::filesystem::path scenario;
-  std::filesystem::path outDir;
-  std::filesystem::path module;
-  // No trace at all when traceToStandardOutput is false and traceFile is empty.
-  bool traceToStandardOutput = false;
-  std::optional<std::filesystem::path> traceFile;
-  // Also a line "Query <name>" in the trace for each query of the module (screen size, health,
-  // the tick, ...), in order among the effects.
-  bool traceQueries = false;
+  EditorServing serving;
+  GameTarget game;
+  std::filesystem::path scenario;  // absolute
+  ScenarioOutputs outputs;
 };
 
 // The bundled defaults, fixed when the tool is built. An empty game folder is the current one;

@@ -32,10 +32,18 @@ const char* KindName(SettingKind kind) {
   return "";
 }
 
-// The check in every answer: its problems, their counts, and the widgets its layout warnings
-// concern, named as the preview's boxes are ("flagged").
+// The check in every answer: its problems, each with the key the page shows it beside ("" for
+// none), their counts, and the widgets its layout warnings concern, named as the preview's boxes
+// are ("flagged").
 json CheckJson(const SettingsCheck& check) {
-  return {{"problems", check.problems},
+  json problems = json::array();
+  for (const CheckProblem& problem : check.problems) {
+    problems.push_back(
+        {{"text", problem.text},
+         {"warning", problem.warning},
+         {"key", problem.section.empty() ? "" : problem.section + "." + problem.key}});
+  }
+  return {{"problems", std::move(problems)},
           {"errors", check.errors},
           {"warnings", check.warnings},
           {"flagged", check.flagged}};

@@ -45,18 +45,18 @@ void OpenBrowser(const std::string& address) {
 }
 
 int Serve(const EditorRequest& request) {
-  EditorSession session(request.gameDir, request.module);
+  EditorSession session(request.game.gameDir, request.game.module);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
   ServeOnLoopback(
-      request.port,
+      request.serving.port,
       [&](uint16_t port) {
         api = std::make_unique<EditorApi>(session, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
         std::cout << "velomark-sim: editing " << Utf8Of(session.SettingsPath()) << '\n'
                   << "velomark-sim: the editor is at " << address
                   << " (press Ctrl+C here to stop it)" << std::endl;
-        if (request.openBrowser) OpenBrowser(address);
+        if (request.serving.openBrowser) OpenBrowser(address);
       },
       [&](const ApiRequest& call) { return api->Handle(call); });
   std::cout << "velomark-sim: editor stopped" << std::endl;

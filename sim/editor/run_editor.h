@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+
+#include "sim/play/game_target.h"
+
+// Where and how the editor is served.
+struct EditorServing {
+  uint16_t port = 0;        // 0: any free one
+  bool openBrowser = true;  // else only print the editor's address
+};
 
 struct EditorRequest {
-  std::filesystem::path gameDir;  // absolute
-  std::filesystem::path module;   // absolute; loaded afresh for each preview
-  uint16_t port = 0;              // 0: any free one
-  bool openBrowser = true;        // else only print the editor's address
+  GameTarget game;
+  EditorServing serving;
 };
 
 // Serves the editor for the game folder's settings until interrupted. Returns the exit status:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 struct WebFile {
@@ -10,6 +11,9 @@ struct WebFile {
   std::string_view contentType;
   std::string_view contents;
 };
+
+// Every file of the page, made by cmake/embed_files.cmake.
+std::span<const WebFile> WebFiles();
 
 // The file served at path, or null.
 const WebFile* FindWebFile(std::string_view path);

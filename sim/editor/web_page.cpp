@@ -12,6 +12,10 @@ namespace {
 constexpr std::string_view kTokenPlaceholder = "@TOKEN@";
 // The page's screen size fields take what the command line and scenarios take.
 constexpr std::string_view kMaxScreenSidePlaceholder = "@MAX_SCREEN_SIDE@";
+// Every module of the page, asked for at once: the browser would otherwise find them one import
+// after another, a round trip each.
+constexpr std::string_view kModulesPlaceholder = "@MODULE_PRELOADS@";
+constexpr std::string_view kModuleExtension = ".js";
 
 void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
   for (size_t at = text.find(placeholder); at != std::string::npos;
@@ -20,7 +24,25 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
   }
 }
 
+std::string ModulePreloads() {
+  std::string links;
+  for (const WebFile& file : WebFiles()) {
+    if (!file.path.ends_with(kModuleExtension)) continue;
+    links += "<link rel=\"modulepreload\" href=\"";
+    links += file.path;
+    links += "\">\n";
+  }
+  return links;
+}
+
 }  // namespace
+
+const WebFile* FindWebFile(std::string_view path) {
+  for (const WebFile& file : WebFiles()) {
+    if (file.path == path) return &file;
+  }
+  return nullptr;
+}
 
 ApiResponse ServeWebPage(const std::string& method, std::string_view path,
                          const std::string& token) {
@@ -30,5 +52,6 @@ ApiResponse ServeWebPage(const std::string& method, std::string_view path,
   std::string body(file->contents);
   ReplaceAll(body, kTokenPlaceholder, token);
   ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
+  ReplaceAll(body, kModulesPlaceholder, ModulePreloads());
   return {200, std::string(file->contentType), std::move(body)};
 }

@@ -179,7 +179,7 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
 }
 
 PreviewRun RunPreview(const PreviewRequest& request) {
-  const PreviewFolder chosen = ChoosePreviewFolder(request.gameDir);
+  const PreviewFolder chosen = ChoosePreviewFolder(request.game.gameDir);
   const fs::path& folder = chosen.path;
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;
@@ -210,9 +210,8 @@ PreviewRun RunPreview(const PreviewRequest& request) {
   }
 
   ScenarioRequest run;
-  run.gameDir = request.gameDir;
-  run.module = request.module;
-  run.outDir = folder;
+  run.game = request.game;
+  run.outputs.outDir = folder;
   std::vector<fs::path> written;
   for (const auto& [size, scenario] : runs) {
     std::vector<fs::path> snapshots;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/play/game_target.h"
 #include "sim/play/scenario.h"
 #include "sim/play/screen_size.h"
 
@@ -24,8 +25,7 @@ inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen);
 
 struct PreviewRequest {
-  std::filesystem::path gameDir;     // absolute
-  std::filesystem::path module;      // absolute
+  GameTarget game;
   std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
 };
 

@@ -73,17 +73,19 @@ void PlayScenario(const fs::path& modulePath, const Scenario& scenario, HostObse
 }
 
 std::vector<fs::path> RunScenario(const ScenarioRequest& request, const Scenario& scenario) {
-  CheckGameFolder(request.gameDir);
-  CheckModuleFile(request.module);
-  RunOutputs outputs(request.traceFile, request.traceToStandardOutput, request.outDir,
+  const GameTarget& game = request.game;
+  const ScenarioOutputs& wanted = request.outputs;
+  CheckGameFolder(game.gameDir);
+  CheckModuleFile(game.module);
+  RunOutputs outputs(wanted.traceFile, wanted.traceToStandardOutput, wanted.outDir,
                      scenario.TakesSnapshots());
   outputs.Prepare();
 
   // The module reads SAMPFUNCS\Velomark\Velomark.ini and its textures from the current folder.
   std::error_code error;
-  fs::current_path(request.gameDir, error);
+  fs::current_path(game.gameDir, error);
   if (error) {
-    throw SimError(Utf8Of(request.gameDir) + ": cannot enter the game folder: " + error.message());
+    throw SimError(Utf8Of(game.gameDir) + ": cannot enter the game folder: " + error.message());
   }
 
   SnapshotRenderer renderer;
@@ -91,12 +93,12 @@ std::vector<fs::path> RunScenario(const ScenarioRequest& request, const Scenario
   std::optional<ObserverPair> traceAndRenderer;
   HostObserver* observer = &renderer;
   if (std::ostream* trace = outputs.TraceStream()) {
-    traceWriter.emplace(*trace, request.traceQueries);
+    traceWriter.emplace(*trace, wanted.traceQueries);
     traceAndRenderer.emplace(*traceWriter, renderer);
     observer = &*traceAndRenderer;
   }
 
-  PlayScenario(request.module, scenario, *observer, DecodeTexture, [&](const ScenarioStep& step) {
+  PlayScenario(game.module, scenario, *observer, DecodeTexture, [&](const ScenarioStep& step) {
     if (!step.snapshot.empty()) {
       outputs.SaveSnapshot(step.snapshot, renderer.Render());
     }

@@ -10,19 +10,23 @@
 #include <vector>
 
 #include "sim/host/host.h"
+#include "sim/play/game_target.h"
 #include "sim/play/scenario.h"
 
-// What a scenario run reads and writes. Every path is absolute.
-struct ScenarioRequest {
-  std::filesystem::path gameDir;
-  std::filesystem::path module;
+// What a scenario run writes. Every path is absolute.
+struct ScenarioOutputs {
   std::filesystem::path outDir;  // the snapshots' folder
   // No trace at all when traceToStandardOutput is false and traceFile is empty.
   bool traceToStandardOutput = false;
   std::optional<std::filesystem::path> traceFile;
-  // Also a line "Query <name>" in the trace for each query of the module, in order among the
-  // effects.
+  // Also a line "Query <name>" in the trace for each query of the module (screen size, health,
+  // the tick, ...), in order among the effects.
   bool traceQueries = false;
+};
+
+struct ScenarioRequest {
+  GameTarget game;
+  ScenarioOutputs outputs;
 };
 
 // The snapshots written, in order. Throws SimError, leaving no output behind, when the game

@@ -30,7 +30,7 @@ constexpr size_t kNoLine = SIZE_MAX;
 
 struct Problem {
   size_t line;
-  std::string text;
+  CheckProblem problem;
 };
 
 struct KnownKey {
@@ -79,7 +79,7 @@ class Checker {
   }
 
   void ErrorWithoutKey(std::string text) {
-    problems_.push_back({0, std::move(text)});
+    problems_.push_back({0, {std::move(text), false, "", ""}});
     ++errors_;
   }
 
@@ -151,7 +151,7 @@ class Checker {
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     SettingsCheck check;
-    for (Problem& problem : problems_) check.problems.push_back(std::move(problem.text));
+    for (Problem& problem : problems_) check.problems.push_back(std::move(problem.problem));
     check.errors = errors_;
     check.warnings = warnings_;
     check.flagged = std::move(flagged_);
@@ -212,16 +212,19 @@ class Checker {
     std::string text =
         Place(value.line) + section + "." + key + ": " + words + " (value \"" + value.text + "\")";
     if (value.line == kNoLine) text += ", the key is missing";
-    problems_.push_back({value.line, std::move(text)});
+    problems_.push_back({value.line, {std::move(text), false, section, key}});
     ++errors_;
   }
 
   void Warn(size_t line, const char* section, const char* key, const std::string& words) {
-    WarnLine(line, std::string(section) + "." + key + ": " + words);
+    WarnLine(line, std::string(section) + "." + key + ": " + words, section, key);
   }
 
-  void WarnLine(size_t line, const std::string& words) {
-    problems_.push_back({line, Place(line) + "warning: " + words});
+  // A warning of a line the plug-in never reads, or of the whole file, is about no key.
+  void WarnLine(size_t line, const std::string& words) { WarnLine(line, words, "", ""); }
+
+  void WarnLine(size_t line, const std::string& words, const char* section, const char* key) {
+    problems_.push_back({line, {Place(line) + "warning: " + words, true, section, key}});
     ++warnings_;
   }
 
@@ -283,7 +286,8 @@ SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
   }
   if (!file.is_open()) {
     SettingsCheck check;
-    check.problems.push_back(Utf8Of(path) + ": cannot be read (no such file, or not allowed)");
+    check.problems.push_back(
+        {Utf8Of(path) + ": cannot be read (no such file, or not allowed)", false, "", ""});
     check.errors = 1;
     return check;
   }

@@ -9,11 +9,21 @@
 
 #include "sim/host/host.h"
 
+// One problem, as the command line prints it and as the editor places it beside its key.
+struct CheckProblem {
+  // "Velomark.ini:LINE: Section.key: words (value "...")", "warning: " after the place for a
+  // warning.
+  std::string text;
+  bool warning = false;
+  // The key it is about; both empty for a problem of a line or of the whole file.
+  std::string section;
+  std::string key;
+};
+
 struct SettingsCheck {
-  // "Velomark.ini:LINE: Section.key: words (value "...")", errors and warnings ("warning: "
-  // after the place), in the order of the file's lines; problems of keys that are missing come
+  // Errors and warnings in the order of the file's lines; problems of keys that are missing come
   // last, in reading order.
-  std::vector<std::string> problems;
+  std::vector<CheckProblem> problems;
   int errors = 0;
   int warnings = 0;
   // The widgets the layout's warnings concern, as the editor's boxes name them ("Money", ...).

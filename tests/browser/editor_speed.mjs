@@ -57,7 +57,7 @@ function timeRequests(count) {
     const times = [];
     for (let i = 0; i < count; ++i) {
       const start = performance.now();
-      await askFrame(previewBody());
+      await editorPage.askFrame();
       times.push(performance.now() - start);
     }
     return times;

@@ -115,7 +115,7 @@ async function checkPickInOverlap(page) {
   await page.locator('#setting-Ammo-fY').fill('30.0');
   await settled(page);
   const [money, ammo] = await page.evaluate(
-    () => ['Money', 'Ammo'].map((name) => state.widgets.find((w) => w.name === name)));
+    () => ['Money', 'Ammo'].map((name) => editorPage.widgets().find((w) => w.name === name)));
   const overlap = {x0: Math.max(money.x0, ammo.x0), x1: Math.min(money.x1, ammo.x1),
                    y0: Math.max(money.y0, ammo.y0), y1: Math.min(money.y1, ammo.y1)};
   assert.ok(overlap.x0 < overlap.x1 && overlap.y0 < overlap.y1, 'no overlap to click in');
@@ -172,7 +172,7 @@ async function checkSnap(page) {
   assert.ok(away > 330, 'moved to ' + away);
   // The drawn crosshair's middle, in screen pixels, against the screen's.
   const offCentre = () => page.evaluate((width) => {
-    const w = state.widgets.find((widget) => widget.name === 'Crosshair');
+    const w = editorPage.widgets().find((widget) => widget.name === 'Crosshair');
     return Math.abs((w.x0 + w.x1) / 2 - width / 2);
   }, SCREEN[0]);
   const guides = await drag(page, centre(await box()), -57, 0, false);
@@ -187,26 +187,26 @@ async function checkSnap(page) {
 
 // Frames come over the frames' stream; while it is closed, by request, and it opens again.
 async function checkFrameStream(page) {
-  await page.waitForFunction(() => frameSocketOpen);
+  await page.waitForFunction(() => editorPage.frameStream.open());
   const byRequest = [];
   const noteRequest = (request) => {
     if (/\/api\/preview$/.test(request.url())) byRequest.push(request.url());
   };
   page.on('request', noteRequest);
   const offset = page.locator('#setting-Star-fOffset');
-  const before = await page.evaluate(() => frameShown);
+  const before = await page.evaluate(() => editorPage.frame().number);
   await offset.fill('2.5');
   await settled(page);
   assert.equal(byRequest.length, 0, 'a frame was asked for by request while the stream was open');
-  assert.ok(await page.evaluate(() => frameShown) > before, 'no frame came over the stream');
-  await page.evaluate(() => frameSocket.close());
-  await page.waitForFunction(() => !frameSocketOpen);
-  const closed = await page.evaluate(() => frameShown);
+  assert.ok(await page.evaluate(() => editorPage.frame().number) > before, 'no frame came over the stream');
+  await page.evaluate(() => editorPage.frameStream.close());
+  await page.waitForFunction(() => !editorPage.frameStream.open());
+  const closed = await page.evaluate(() => editorPage.frame().number);
   await offset.fill('3.5');
   await settled(page);
   assert.equal(byRequest.length, 1, 'the frame was not asked for by request');
-  assert.ok(await page.evaluate(() => frameShown) > closed, 'no frame while the stream was closed');
-  await page.waitForFunction(() => frameSocketOpen);
+  assert.ok(await page.evaluate(() => editorPage.frame().number) > closed, 'no frame while the stream was closed');
+  await page.waitForFunction(() => editorPage.frameStream.open());
   page.off('request', noteRequest);
   await page.locator('#undo').click();
   await settled(page);
@@ -215,10 +215,11 @@ async function checkFrameStream(page) {
 // The number of pixels of a colour the page's frame shows inside a widget's box.
 function pixelsOfColour(page, widget, rgba) {
   return page.evaluate(([name, colour]) => {
-    const box = state.widgets.find((w) => w.name === name);
+    const box = editorPage.widgets().find((w) => w.name === name);
     const canvas = document.querySelector('#frame');
-    const kx = canvas.width / lastFrame.width;
-    const ky = canvas.height / lastFrame.height;
+    const frame = editorPage.frame();
+    const kx = canvas.width / frame.width;
+    const ky = canvas.height / frame.height;
     const x = Math.floor(box.x0 * kx);
     const y = Math.floor(box.y0 * ky);
     const data = canvas.getContext('2d').getImageData(
@@ -336,7 +337,7 @@ async function drive(context, address, game, ini, original) {
     assert.ok(Math.abs(movedX - (40 + 120 * unitsPerPixel * 640 / SCREEN[0])) < 0.2, 'fX ' + movedX);
     assert.ok(Math.abs(movedY - (418 - 60 * unitsPerPixel * 448 / SCREEN[1])) < 0.2, 'fY ' + movedY);
     // The preview, drawn by the module, put the bar where the new fX says.
-    const barBox = await page.evaluate(() => state.widgets.find((w) => w.name === 'RadarBar'));
+    const barBox = await page.evaluate(() => editorPage.widgets().find((w) => w.name === 'RadarBar'));
     assert.ok(Math.abs(barBox.x0 - Math.trunc(movedX * SCREEN[0] / 640)) <= 3,
               'the bar is drawn at ' + barBox.x0);
 

@@ -14,8 +14,10 @@
 #  include <boost/asio/ip/tcp.hpp>
 #  include <boost/beast/core.hpp>
 #  include <boost/beast/websocket.hpp>
+#  include <nlohmann/json.hpp>
 
 #  include <chrono>
+#  include <fstream>
 #  include <map>
 #  include <string>
 #  include <vector>
@@ -259,6 +261,28 @@ TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
+// The page is modules, each asked for at once by a link the server writes for every module it
+// holds; a module served as anything but JavaScript would not run at all.
+TEST_F(EditorServerTest, PagePreloadsEveryModuleItServes) {
+  const Answer page = Send(Get("/"));
+  ASSERT_EQ(page.status, 200);
+  EXPECT_THAT(page.text, Not(HasSubstr("@MODULE_PRELOADS@")));
+  EXPECT_THAT(page.text, HasSubstr(R"(<script type="module" src="/editor.js">)"));
+  const std::string link = R"(<link rel="modulepreload" href=")";
+  int modules = 0;
+  for (size_t at = page.text.find(link); at != std::string::npos;
+       at = page.text.find(link, at + 1)) {
+    const size_t from = at + link.size();
+    const std::string path = page.text.substr(from, page.text.find('"', from) - from);
+    const Answer module = Send(Get(path));
+    EXPECT_EQ(module.status, 200) << path;
+    EXPECT_THAT(module.text, HasSubstr("Content-Type: text/javascript")) << path;
+    ++modules;
+  }
+  EXPECT_GE(modules, 2) << page.text;
+  EXPECT_THAT(page.text, HasSubstr(link + "/state.js\">"));
+}
+
 // The check of the edited values warns of the layout as the module draws it, and names the
 // widgets concerned as the preview's boxes do. It is asked for apart from the preview, and a
 // preview in between, of other values and another game state, does not change what it checks.
@@ -282,6 +306,42 @@ TEST_F(EditorServerTest, FlagsTheWidgetsOfTheLayoutsWarnings) {
   EXPECT_THAT(overlap.text,
               HasSubstr("warning: Star.fY: the row of stars covers part of the ammo"));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
+// The check's problems come as data: the page places each beside the key it names and tells
+// errors from warnings without reading the words. A colour's channel is named as its own key; a
+// problem of no key names none.
+TEST_F(EditorServerTest, CheckNamesEachProblemsKeyAndKind) {
+  struct Case {
+    std::string values;
+    std::string key;
+    bool warning;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {R"({"Money.fX": "abc"})", "Money.fX", false, "invalid stof argument"},
+      {R"({"Star.fY": "100"})", "Star.fY", true, "covers part of the ammo"},
+      {R"({"Star.iFullColorR": "300"})", "Star.iFullColorR", true, "outside 0 to 255"},
+      {R"({"Components.bMoney": "yes"})", "Components.bMoney", true, "only \"true\""},
+  };
+  for (const Case& c : cases) {
+    const Answer answer = Send(Post("/api/check", R"({"values": )" + c.values + "}"));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    const nlohmann::json problems = nlohmann::json::parse(answer.Body()).at("problems");
+    ASSERT_EQ(problems.size(), 1u) << c.values << ": " << problems.dump();
+    EXPECT_EQ(problems[0].at("key"), c.key) << c.values;
+    EXPECT_EQ(problems[0].at("warning"), c.warning) << c.values;
+    EXPECT_THAT(problems[0].at("text").get<std::string>(), HasSubstr(c.words)) << c.values;
+  }
+  // A line the plug-in never reads is about no key the page has a control for.
+  std::ofstream(game / "SAMPFUNCS/Velomark/Velomark.ini", std::ios::app | std::ios::binary)
+      << "[Extra]\r\nfX=1\r\n";
+  ASSERT_EQ(Send(Post("/api/reload", "{}")).status, 200);
+  const Answer stray = Send(Post("/api/check", R"({"values": {}})"));
+  const nlohmann::json problems = nlohmann::json::parse(stray.Body()).at("problems");
+  ASSERT_EQ(problems.size(), 1u) << problems.dump();
+  EXPECT_EQ(problems[0].at("key"), "");
+  EXPECT_EQ(problems[0].at("warning"), true);
 }
 
 // The frames' stream, opened as the page opens it, answers each message as POST /api/preview

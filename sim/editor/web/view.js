@@ -1,17 +1,25 @@
-// The layout editor's screen size and backdrop.
-'use strict';
+// The screen's size and the stage's backdrop.
+import {$} from './dom.js';
+import * as state from './state.js';
+import {dropFrame, drawFrame, schedulePreview} from './preview.js';
+import {drawBoxes, measureStage, measuredWidth, placeRadarOutline, scale} from './stage.js';
 
-function layoutStage() {
+const BACKDROP_CELL = 32;  // the neutral backdrop's checker, in screen pixels
+
+let backdrop = null;  // the dropped screenshot's object URL
+
+export function layoutStage() {
   const stage = $('#stage');
-  stage.style.aspectRatio = state.screen[0] + ' / ' + state.screen[1];
-  stageWidth = stage.clientWidth;
+  const [width, height] = state.screen();
+  stage.style.aspectRatio = width + ' / ' + height;
+  measureStage();
   const cell = BACKDROP_CELL * scale();
-  if (!state.backdrop) {
+  if (!backdrop) {
     stage.style.backgroundImage =
       'conic-gradient(#747474 25%, #646464 0 50%, #747474 0 75%, #646464 0)';
     stage.style.backgroundSize = (2 * cell) + 'px ' + (2 * cell) + 'px';
   } else {
-    stage.style.backgroundImage = 'url("' + state.backdrop + '")';
+    stage.style.backgroundImage = 'url("' + backdrop + '")';
     stage.style.backgroundSize = '100% 100%';
   }
   drawFrame();
@@ -21,16 +29,22 @@ function layoutStage() {
 
 function setScreen(width, height) {
   const largest = Number($('#screen-width').max);  // the server's limit, filled into the page
-  state.screen = [Math.min(largest, Math.max(1, width | 0)), Math.min(largest, Math.max(1, height | 0))];
-  $('#screen-width').value = state.screen[0];
-  $('#screen-height').value = state.screen[1];
-  state.widgets = [];
-  lastFrame = null;
+  const side = (n) => Math.min(largest, Math.max(1, n | 0));
+  state.setScreen([side(width), side(height)]);
+  $('#screen-width').value = state.screen()[0];
+  $('#screen-height').value = state.screen()[1];
+  dropFrame();
   layoutStage();
   schedulePreview();
 }
 
-function wireView() {
+function setBackdrop(url) {
+  if (backdrop) URL.revokeObjectURL(backdrop);
+  backdrop = url;
+  layoutStage();
+}
+
+export function wireView() {
   $('#screen-preset').addEventListener('change', (event) => {
     if (event.target.value === 'custom') return;
     const [w, h] = event.target.value.split('x').map(Number);
@@ -52,21 +66,11 @@ function wireView() {
     event.preventDefault();
     stage.classList.remove('dropping');
     const file = event.dataTransfer.files[0];
-    if (!file || !file.type.startsWith('image/')) return;
-    if (state.backdrop) URL.revokeObjectURL(state.backdrop);
-    state.backdrop = URL.createObjectURL(file);
-    layoutStage();
+    if (file && file.type.startsWith('image/')) setBackdrop(URL.createObjectURL(file));
   });
-  $('#backdrop-clear').addEventListener('click', () => {
-    if (state.backdrop) URL.revokeObjectURL(state.backdrop);
-    state.backdrop = null;
-    layoutStage();
-  });
-  $('#boxes').addEventListener('pointerdown', onStagePointerDown);
-  $('#boxes').addEventListener('keydown', (event) => nudge(event, state.selected));
+  $('#backdrop-clear').addEventListener('click', () => setBackdrop(null));
   // Whatever changes the stage's size (the window, the panel beside it) lays it out again.
   new ResizeObserver(() => {
-    if ($('#stage').clientWidth !== stageWidth) layoutStage();
-  }).observe($('#stage'));
+    if (stage.clientWidth !== measuredWidth()) layoutStage();
+  }).observe(stage);
 }
-

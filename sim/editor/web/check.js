@@ -1,0 +1,62 @@
+// The check of the edited values. It is asked for apart from the preview, once the edits have
+// settled for a moment: it reads every setting and plays the module once more, and a drag's
+// frames should never wait behind it. An answer for values edited since is dropped; the newer
+// values have their own check coming.
+import {api} from './server.js';
+import * as state from './state.js';
+import {previewIdle} from './preview.js';
+import {showProblems} from './panel.js';
+import {drawBoxes} from './stage.js';
+import {setStatus} from './status.js';
+
+const CHECK_DELAY_MS = 150;
+
+let timer = null;
+let inFlight = false;
+let checkedValues = null;  // the values the shown check is of, as JSON
+
+const valuesJson = () => JSON.stringify(state.values());
+
+// The check that came with the values as loaded.
+export function takeLoadedCheck(answer) {
+  checkedValues = valuesJson();
+  state.takeCheck(answer);
+  showProblems();
+}
+
+// (Re)starts the wait after an edit; nothing is asked for while the values are those checked.
+export function scheduleCheck() {
+  if (timer !== null) clearTimeout(timer);
+  timer = setTimeout(runCheck, CHECK_DELAY_MS);
+}
+
+async function runCheck() {
+  timer = null;
+  const values = valuesJson();
+  if (values === checkedValues) return;
+  // A preview under way goes first; so does a check already asked for.
+  if (inFlight || !previewIdle()) {
+    scheduleCheck();
+    return;
+  }
+  inFlight = true;
+  try {
+    const answer = await api('/api/check', {values: state.values()});
+    if (valuesJson() !== values) return;
+    if (answer.status !== 200) {
+      setStatus(answer.error, true);
+      return;
+    }
+    checkedValues = values;
+    state.takeCheck(answer);
+    showProblems();
+    drawBoxes();
+  } catch (error) {
+    setStatus('the editor does not answer: ' + error, true);
+  } finally {
+    inFlight = false;
+  }
+}
+
+// Whether every preview and check asked for has been answered and shown.
+export function pageIdle() { return previewIdle() && timer === null && !inFlight; }

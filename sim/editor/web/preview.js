@@ -1,0 +1,199 @@
+// The preview: the latest values sent, one request at a time, and each frame drawn unless a
+// newer one is shown already. A frame comes as raw pixels (sim/editor/frame_answer.h): they go
+// into the page's canvas with nothing to decode.
+import {$} from './dom.js';
+import {answerOf, send, TOKEN} from './server.js';
+import * as state from './state.js';
+import {drawBoxes} from './stage.js';
+import {setStatus, statusText} from './status.js';
+
+let inFlight = false;
+let pending = false;
+let sent = 0;        // the number of the last request sent
+let done = 0;        // the number of the last request answered and dealt with
+let shown = 0;       // the number of the request whose frame is shown
+let lastFrame = null;  // {width, height, pieces: [{x, y, width, height, canvas}]}
+let gameOf = () => ({game: {}, moneyChange: 0});
+let firstDone = null;
+// Settles once the first preview asked for is shown, or has failed.
+export const firstPreview = new Promise((resolve) => { firstDone = resolve; });
+
+// Where the preview's game state comes from (game.js): {game, moneyChange}.
+export function previewGameFrom(source) { gameOf = source; }
+
+export function previewBody() {
+  const {game, moneyChange} = gameOf();
+  return {values: state.values(), game, screen: state.screen(), moneyChange};
+}
+
+// Only one preview is asked for at a time; while it is drawn, later changes wait, and only the
+// latest of them is sent next, as soon as an answer is in.
+export function schedulePreview() {
+  if (inFlight) {
+    pending = true;
+    return;
+  }
+  inFlight = true;
+  pending = false;
+  const number = ++sent;
+  askFrame(previewBody()).then((answer) => {
+    inFlight = false;
+    if (pending) schedulePreview();
+    if (answer.status !== 200) {
+      showTrouble(answer.error);
+      return;
+    }
+    showTrouble('');
+    showPreview(answer, number);
+  }).catch((error) => {
+    inFlight = false;
+    showTrouble('the editor does not answer: ' + error);
+  }).finally(() => {
+    done = Math.max(done, number);
+    firstDone();
+  });
+}
+
+// Whether every preview asked for has been answered and shown (or dropped as stale).
+export function previewIdle() { return !inFlight && !pending && done === sent; }
+
+// A failed preview says why in the status line until a preview succeeds again.
+let trouble = '';
+function showTrouble(words) {
+  if (words) setStatus(words, true);
+  else if (trouble && statusText() === trouble) setStatus('');
+  trouble = words;
+}
+
+// The frames' stream (sim/editor/frame_stream.h): one WebSocket on which each preview body is
+// answered with its frame, without the cost of a request of its own. While it is not open, and
+// for a message it lost, frames are asked for by POST /api/preview.
+const FRAME_PROTOCOL = 'velomark-frames';
+let socket = null;
+let socketOpen = false;
+let waiting = null;  // {resolve, reject} of the message sent
+
+function openSocket() {
+  const opened = new WebSocket('ws://' + location.host + '/api/frames', [FRAME_PROTOCOL, TOKEN]);
+  opened.binaryType = 'arraybuffer';
+  opened.onopen = () => { socketOpen = true; };
+  opened.onmessage = (event) => {
+    const answered = waiting;
+    waiting = null;
+    if (answered) answered.resolve(event.data);
+  };
+  opened.onclose = () => {
+    socket = null;
+    socketOpen = false;
+    if (waiting) waiting.reject(new Error('the frames\' stream closed'));
+    waiting = null;
+  };
+  socket = opened;
+}
+
+// The stream, as the page's watchers see it.
+export const frameStream = {
+  open: () => socketOpen,
+  close: () => { if (socket) socket.close(); },
+};
+
+// A frame: the head's JSON line, then the pieces' pixels; a refusal comes as JSON.
+export async function askFrame(body) {
+  if (!socket) openSocket();
+  if (socketOpen && !waiting) {
+    try {
+      const data = await new Promise((resolve, reject) => {
+        waiting = {resolve, reject};
+        socket.send(JSON.stringify(body));
+      });
+      if (typeof data !== 'string') return frameOf(new Uint8Array(data));
+      const refusal = JSON.parse(data);
+      refusal.status = 400;
+      return refusal;
+    } catch (error) {
+      // Asked for again below.
+    }
+  }
+  const response = await send('/api/preview', body);
+  if (response.status !== 200) return answerOf(response);
+  return frameOf(new Uint8Array(await response.arrayBuffer()));
+}
+
+function frameOf(bytes) {
+  const end = bytes.indexOf(10);
+  let frame = null;
+  try {
+    frame = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end < 0 ? 0 : end)));
+  } catch (error) {
+    frame = null;
+  }
+  if (!frame || end + 1 + frame.pixelBytes !== bytes.length) {
+    return {status: 0, error: 'the editor sent a broken frame'};
+  }
+  frame.status = 200;
+  frame.bytes = bytes;
+  frame.pixelsAt = end + 1;
+  return frame;
+}
+
+// Each piece's pixels put into a canvas of its own, for drawFrame to scale. The canvases of the
+// frame before are used again where a piece has the same size, as it has while a widget is moved:
+// a new canvas costs the browser far more than putting the pixels into one (at 3840 × 2160, about
+// ten times more).
+function pieceCanvases(frame) {
+  const spare = new Map();  // "width x height" -> canvases of the frame before
+  for (const piece of lastFrame ? lastFrame.pieces : []) {
+    const size = piece.width + 'x' + piece.height;
+    spare.set(size, [...(spare.get(size) || []), piece.canvas]);
+  }
+  let at = frame.pixelsAt;
+  return frame.pieces.map((piece) => {
+    const length = piece.width * piece.height * 4;
+    const pixels = new Uint8ClampedArray(frame.bytes.buffer, frame.bytes.byteOffset + at, length);
+    at += length;
+    const canvas = spare.get(piece.width + 'x' + piece.height)?.pop() ||
+                   new OffscreenCanvas(piece.width, piece.height);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, piece.width, piece.height), 0, 0);
+    return {x: piece.x, y: piece.y, width: piece.width, height: piece.height, canvas};
+  });
+}
+
+// Shows the frame unless a newer one is shown already.
+function showPreview(frame, number) {
+  if (number <= shown) return;
+  shown = number;
+  lastFrame = {width: frame.width, height: frame.height, pieces: pieceCanvases(frame)};
+  drawFrame();
+  state.takeWidgets(frame.widgets);
+  drawBoxes();
+  // Marks the new frame for whoever watches the page.
+  $('#frame').dataset.frame = number;
+}
+
+// The frame shown: its number and size, for the page's watchers.
+export const frameShown = () => ({number: shown, width: lastFrame?.width, height: lastFrame?.height});
+
+// No frame until the next one: the screen's size changed.
+export function dropFrame() { lastFrame = null; }
+
+// The frame at the stage's own size in device pixels, each screen pixel a sharp block.
+export function drawFrame() {
+  const canvas = $('#frame');
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+  const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  const context = canvas.getContext('2d');
+  context.imageSmoothingEnabled = false;
+  context.clearRect(0, 0, width, height);
+  if (!lastFrame) return;
+  const kx = width / lastFrame.width;
+  const ky = height / lastFrame.height;
+  for (const piece of lastFrame.pieces) {
+    context.drawImage(piece.canvas, piece.x * kx, piece.y * ky, piece.width * kx,
+                      piece.height * ky);
+  }
+}

@@ -1,0 +1,173 @@
+// The page's state, owned here alone: the settings and their players' words as the editor sent
+// them, the values as loaded and as edited with the history Undo and Redo walk, the screen, the
+// last preview's widget boxes, the check's problems and the selected widget. Other modules read
+// it through these functions and change it only through them; whoever must follow the values
+// listens with onEdit.
+
+const data = {
+  settings: [],      // {section, key, kind}
+  words: {sections: {}, keys: {}},
+  presets: [],
+  loaded: {},        // "Section.key" -> text, as on disk
+  values: {},        // "Section.key" -> text, as edited
+  typed: new Set(),  // keys whose text the player typed: kept as typed
+  undo: [],          // earlier values, the latest last
+  redo: [],
+  editGroup: null,   // edits of one group (a drag, typing in one field) undo as one
+  screen: [1920, 1080],
+  widgets: [],       // the last preview's boxes, in screen pixels: {name, x0, y0, x1, y1}
+  check: {problems: [], errors: 0, flagged: []},
+  selected: null,    // a widget name
+};
+
+const editListeners = [];
+
+export function fullKey(section, key) { return section + '.' + key; }
+
+// ---- reading
+
+export const settings = () => data.settings;
+export const presets = () => data.presets;
+export const screen = () => data.screen;
+export const widgets = () => data.widgets;
+export const widget = (name) => data.widgets.find((w) => w.name === name);
+export const selected = () => data.selected;
+export const check = () => data.check;
+export const isFlagged = (name) => data.check.flagged.includes(name);
+export const value = (name) => data.values[name];
+export const loadedValue = (name) => data.loaded[name];
+// The edited values; read only (a request's body).
+export const values = () => data.values;
+export const canUndo = () => data.undo.length > 0;
+export const canRedo = () => data.redo.length > 0;
+
+export function sectionWords(section) {
+  return data.words.sections[section] || {title: section, note: ''};
+}
+
+export function keyWords(section, key) {
+  return data.words.keys[fullKey(section, key)] || {label: key, unit: '', note: ''};
+}
+
+export function number(name) {
+  const parsed = parseFloat(data.values[name]);
+  return Number.isFinite(parsed) ? parsed : 0;
+}
+
+export function hasUnsavedChanges() {
+  const keys = new Set([...Object.keys(data.values), ...Object.keys(data.loaded)]);
+  for (const key of keys) {
+    if ((data.values[key] ?? '') !== (data.loaded[key] ?? '')) return true;
+  }
+  return false;
+}
+
+// ---- what the editor sent
+
+// The settings file as loaded: its values, the settings and their words; no history.
+export function takeLoaded(answer) {
+  data.settings = answer.settings;
+  data.words = answer.words;
+  data.presets = answer.presets;
+  data.loaded = answer.values;
+  data.values = {...answer.values};
+  data.typed = new Set();
+  data.undo = [];
+  data.redo = [];
+  data.editGroup = null;
+}
+
+// The edited values are now the file's.
+export function markSaved() { data.loaded = {...data.values}; }
+
+export function takeCheck(answer) {
+  data.check = {problems: answer.problems, errors: answer.errors, flagged: answer.flagged || []};
+}
+
+export function takeWidgets(list) { data.widgets = list; }
+
+export function setScreen(size) {
+  data.screen = size;
+  data.widgets = [];
+}
+
+export function setSelected(name) { data.selected = name; }
+
+// ---- edits
+
+export function onEdit(listener) { editListeners.push(listener); }
+
+function snapshot() { return {values: {...data.values}, typed: new Set(data.typed)}; }
+
+// Starts an edit: the values before it go on the undo list, unless the edit continues the group
+// of the one before (the same drag, typing on in the same field).
+function beginEdit(group) {
+  if (group === undefined || group !== data.editGroup) {
+    data.undo.push(snapshot());
+    data.redo = [];
+  }
+  data.editGroup = group;
+}
+
+function edited() {
+  for (const listener of editListeners) listener();
+}
+
+// Ends the group of edits if it is the one going on (any, without a group): the next edit
+// undoes apart.
+export function endGroup(group) {
+  if (group === undefined || data.editGroup === group) data.editGroup = null;
+}
+
+// A value the player typed: kept exactly as typed.
+export function typeValue(name, text, group) {
+  beginEdit(group);
+  data.values[name] = text;
+  data.typed.add(name);
+  edited();
+}
+
+// Values the page chose whole (a colour picked): kept as given.
+export function setTexts(entries, group) {
+  beginEdit(group);
+  for (const [name, text] of entries) data.values[name] = text;
+  edited();
+}
+
+// The number of decimal places the file wrote a key's number with; one for a new key.
+function decimalsOf(name) {
+  const text = data.typed.has(name) ? data.values[name] : data.loaded[name];
+  if (text === undefined) return 1;
+  const match = /^\s*[-+]?\d*(?:\.(\d*))?/.exec(text);
+  return match && match[1] !== undefined ? match[1].length : 0;
+}
+
+// Numbers the page worked out (a drag, a nudge), written in the style of the file's own.
+export function setNumbers(entries, group) {
+  beginEdit(group);
+  for (const [name, worked] of entries) {
+    data.values[name] = worked.toFixed(decimalsOf(name));
+    data.typed.delete(name);
+  }
+  edited();
+}
+
+export function revert() {
+  beginEdit();
+  data.values = {...data.loaded};
+  data.typed = new Set();
+  edited();
+}
+
+function walk(from, to) {
+  if (from.length === 0) return;
+  to.push(snapshot());
+  const saved = from.pop();
+  data.values = saved.values;
+  data.typed = saved.typed;
+  data.editGroup = null;
+  edited();
+}
+
+export function undo() { walk(data.undo, data.redo); }
+export function redo() { walk(data.redo, data.undo); }

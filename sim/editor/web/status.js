@@ -1,0 +1,17 @@
+// The header's status: the message line, "unsaved changes", and whether Undo and Redo can.
+import {$} from './dom.js';
+import * as state from './state.js';
+
+export function setStatus(text, bad) {
+  const status = $('#status');
+  status.textContent = text || '';
+  status.classList.toggle('bad', Boolean(bad));
+}
+
+export const statusText = () => $('#status').textContent;
+
+export function showEditState() {
+  $('#unsaved').hidden = !state.hasUnsavedChanges();
+  $('#undo').disabled = !state.canUndo();
+  $('#redo').disabled = !state.canRedo();
+}
