@@ -18,7 +18,7 @@ std::vector<ZipFileToWrite> InstalledHud(const std::filesystem::path& gameDir) {
   for (const std::string& name : HudFileNames()) {
     const std::filesystem::path path = GamePathOf(gameDir, name);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) continue;
+    if (!std::filesystem::is_regular_file(path, error)) continue;  // a folder is no texture
     ZipFileToWrite file{name, {}};
     std::string readError;
     if (!ReadWholeFile(Utf8Of(path), file.bytes, readError)) throw SimError(readError);

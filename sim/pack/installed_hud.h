@@ -11,6 +11,6 @@
 // Velomark.ini, then the textures in the plug-in's order, named as in a pack.
 std::vector<std::string> HudFileNames();
 
-// The files of the game folder's HUD that exist. Throws SimError naming one that exists but
+// The files of the game folder's HUD that exist (links followed). Throws SimError naming one that exists but
 // cannot be read.
 std::vector<ZipFileToWrite> InstalledHud(const std::filesystem::path& gameDir);

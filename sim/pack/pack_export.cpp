@@ -16,12 +16,11 @@ namespace {
 constexpr ScreenSize kPreviewSize{1280, 720};
 
 // The last state of the preview's timeline shows everything at once.
-std::vector<uint8_t> DrawPreview(const fs::path& gameDir, const fs::path& module) {
+std::vector<uint8_t> DrawPreview(const GameTarget& game) {
   const ScratchFolder folder("export");
   ScenarioRequest run;
-  run.gameDir = gameDir;
-  run.module = module;
-  run.outDir = folder.Path();
+  run.game = game;
+  run.outputs.outDir = folder.Path();
   const std::vector<fs::path> snapshots = RunScenario(run, PreviewTimeline(kPreviewSize));
   if (snapshots.empty()) throw SimError("the preview drew nothing");
   std::vector<uint8_t> bytes;
@@ -42,19 +41,18 @@ std::string AboutText(const std::string& name, const std::string& author,
   return text;
 }
 
-std::vector<std::string> ExportPack(const PackExportRequest& request) {
-  std::vector<ZipFileToWrite> files = InstalledHud(request.gameDir);
-  if (files.empty()) {
-    throw SimError(Utf8Of(request.gameDir) + " holds no Velomark HUD to share");
-  }
-  files.push_back({std::string(kPackPreviewName), DrawPreview(request.gameDir, request.module)});
-  const std::string name = request.name.empty() ? Utf8Of(request.gameDir.filename()) : request.name;
-  const std::string about = AboutText(name, request.author, request.madeWith);
+std::vector<std::string> ExportPack(const GameTarget& game, const PackSharing& sharing,
+                                    const std::string& madeWith) {
+  std::vector<ZipFileToWrite> files = InstalledHud(game.gameDir);
+  if (files.empty()) throw SimError(Utf8Of(game.gameDir) + " holds no Velomark HUD to share");
+  files.push_back({std::string(kPackPreviewName), DrawPreview(game)});
+  const std::string name = sharing.name.empty() ? Utf8Of(game.gameDir.filename()) : sharing.name;
+  const std::string about = AboutText(name, sharing.author, madeWith);
   files.push_back({std::string(kPackAboutName), {about.begin(), about.end()}});
   std::vector<std::string> names;
   for (const ZipFileToWrite& file : files) names.push_back(file.name);
   std::string error;
-  if (!WriteFileAtomically(Utf8Of(request.pack), WriteZip(std::move(files)), error)) {
+  if (!WriteFileAtomically(Utf8Of(sharing.pack), WriteZip(std::move(files)), error)) {
     throw SimError(error);
   }
   return names;

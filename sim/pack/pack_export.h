@@ -9,18 +9,20 @@
 #include <string>
 #include <vector>
 
-struct PackExportRequest {
-  std::filesystem::path gameDir;
-  std::filesystem::path module;  // draws the preview
-  std::filesystem::path pack;    // the file written
-  std::string name;              // the HUD's, for About.txt; the game folder's when empty
+#include "sim/play/game_target.h"
+
+// The pack to write and the words of its About.txt.
+struct PackSharing {
+  std::filesystem::path pack;  // absolute
+  std::string name;            // the HUD's; the game folder's name when empty
   std::string author;
-  std::string madeWith;  // "velomark-sim 1.2.3"
 };
 
-// The names written into the pack. Throws SimError when the game folder holds no HUD, the
-// preview cannot be drawn or the pack cannot be written.
-std::vector<std::string> ExportPack(const PackExportRequest& request);
+// The names written into the pack; the game target's plug-in draws the preview, madeWith
+// ("velomark-sim 1.2.3") goes into About.txt. Throws SimError when the game folder holds no HUD,
+// the preview cannot be drawn or the pack cannot be written.
+std::vector<std::string> ExportPack(const GameTarget& game, const PackSharing& sharing,
+                                    const std::string& madeWith);
 
 // The bytes of About.txt for those words, with Windows' line ends, for Notepad.
 std::string AboutText(const std::string& name, const std::string& author,

@@ -177,37 +177,37 @@ void ReplaceHudFiles(const fs::path& gameDir, const std::vector<HudChange>& chan
 
 // ---- Install
 
-PackInstall InstallPack(const PackInstallRequest& request) {
-  const PackReading reading = ReadPackFile(request.pack);
+PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
+  const PackReading reading = ReadPackFile(choice.pack);
   if (reading.Refused()) throw SimError(RefusalMessage(reading.refusals, kNothingInstalled));
   std::vector<ZipFileToWrite> chosen;
   try {
-    chosen = ChosenFiles(reading, request.part);
+    chosen = ChosenFiles(reading, choice.part);
   } catch (const SimError& error) {
     throw SimError(std::string(error.what()) + "; " + kNothingInstalled);
   }
-  const StagedHud staged(request.gameDir, chosen);
-  const PackTrial trial = TryStagedHud(staged, chosen, request.module);
+  const StagedHud staged(game.gameDir, chosen);
+  const PackTrial trial = TryStagedHud(staged, chosen, game.module);
   if (!trial.Installable()) {
     std::string message;
     for (const std::string& line : trial.undecodable) message += line + "\n";
     if (trial.check.errors > 0) {
-      for (const std::string& problem : trial.check.problems) message += problem + "\n";
+      for (const CheckProblem& problem : trial.check.problems) message += problem.text + "\n";
       message += "the plug-in would not start with these settings\n";
     }
     throw SimError(message + kNothingInstalled);
   }
 
-  const std::vector<ZipFileToWrite> before = InstalledHud(request.gameDir);
+  const std::vector<ZipFileToWrite> before = InstalledHud(game.gameDir);
   PackInstall install;
-  install.backup = WriteBackup(request.gameDir, before);
+  install.backup = WriteBackup(game.gameDir, before);
   std::vector<HudChange> changes;
   for (const ZipFileToWrite& file : chosen) {
     changes.push_back({file.name, file.bytes});
     install.written.push_back(file.name);
   }
   try {
-    ReplaceHudFiles(request.gameDir, changes, before);
+    ReplaceHudFiles(game.gameDir, changes, before);
   } catch (const SimError&) {
     std::error_code ignored;  // nothing was installed: nothing to undo
     fs::remove(install.backup, ignored);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "sim/pack/pack_trial.h"
+#include "sim/play/game_target.h"
 
 inline constexpr const char* kBackupsFolder = "backups";
 
-struct PackInstallRequest {
-  std::filesystem::path pack;
-  std::filesystem::path gameDir;
-  std::filesystem::path module;  // the plug-in that checks the settings before they are installed
+// Which pack, and which part of it, to install.
+struct PackChoice {
+  std::filesystem::path pack;  // absolute
   PackPart part = PackPart::kBoth;
 };
 
@@ -33,7 +33,8 @@ struct PackInstall {
 // Throws SimError with the reason and "nothing was installed" (a refused pack, a part it lacks,
 // a picture that does not decode, settings the plug-in would not start with, a file that may
 // not be written), or "the HUD is as it was" when a write failed midway.
-PackInstall InstallPack(const PackInstallRequest& request);
+// The game target's plug-in checks the settings before they are installed.
+PackInstall InstallPack(const GameTarget& game, const PackChoice& choice);
 
 struct PackUndo {
   std::filesystem::path backup;       // the backup that was put back, now removed
