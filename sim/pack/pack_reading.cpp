@@ -186,6 +186,11 @@ class PackReader {
                      Megabytes(kPackMaxUnpackedBytes) + " allowed");
       return std::move(reading_);
     }
+    // bsdtar, zipping ".", names every entry "./...": the same as without.
+    for (ZipEntry& entry : directory.entries) {
+      while (entry.name.starts_with("./")) entry.name.erase(0, 2);
+    }
+    std::erase_if(directory.entries, [](const ZipEntry& entry) { return entry.name.empty(); });
     CheckNames(directory.entries);
     const std::optional<std::string> root = FindRoot(directory.entries);
     for (const ZipEntry& entry : directory.entries) {

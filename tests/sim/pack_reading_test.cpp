@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "sim/render/file_bytes.h"
+#include "sim/utf8_path.h"
 #include "sim/zip/zip_writer.h"
+#include "tests/sim/sim_tool.h"
 
 namespace {
 
@@ -249,6 +253,40 @@ TEST(PackReadingMessageTest, NamesEveryRefusedEntryWhenThereAreSeveral) {
   EXPECT_EQ(RefusalMessage(reading.refusals, "nothing was installed"),
             "this pack holds a program, `a.asi`\nthis pack holds a program, `b.exe`\n"
             "Velomark packs hold only a settings file and pictures; nothing was installed");
+}
+
+// The bundled HUD zipped by each maker players use, from inside its folder and from above it.
+class PackReadingMakersTest : public SimToolTest {};
+
+TEST_F(PackReadingMakersTest, ReadsTheHudZippedByEveryMaker) {
+  const std::filesystem::path hud = scratch / "My HUD";
+  std::filesystem::copy(VELOMARK_SOURCE_DIR "/assets/SAMPFUNCS/Velomark", hud,
+                        std::filesystem::copy_options::recursive);
+  const std::string inside = "cd '" + Utf8Of(hud) + "' && ";
+  const std::string above = "cd '" + Utf8Of(scratch) + "' && ";
+  const std::pair<const char*, std::string> makers[] = {
+      {"zip.zip", inside + "zip -qr ../zip.zip ."},
+      {"zip_folder.zip", above + "zip -qr zip_folder.zip 'My HUD'"},
+      {"7z.zip", inside + "7z a -tzip ../7z.zip . >/dev/null"},
+      {"7z_folder.zip", above + "7z a -tzip 7z_folder.zip 'My HUD' >/dev/null"},
+      {"bsdtar.zip", inside + "bsdtar --format zip -cf ../bsdtar.zip ."},
+      {"bsdtar_folder.zip", above + "bsdtar --format zip -cf bsdtar_folder.zip 'My HUD'"},
+      {"zipfile.zip",
+       inside + "python3 -m zipfile -c ../zipfile.zip Velomark.ini characters crosshairs star"},
+  };
+  for (const auto& [zip, command] : makers) {
+    SCOPED_TRACE(zip);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(Utf8Of(scratch / zip), bytes, error)) << error;
+    const PackReading reading = ReadPack(bytes);
+    ASSERT_FALSE(reading.Refused()) << RefusalMessage(reading.refusals, "not read");
+    EXPECT_TRUE(reading.HasLayout());
+    for (size_t i = 0; i < kTextureFileCount; ++i) {
+      EXPECT_TRUE(reading.textures[i].has_value()) << PackTextureName(i);
+    }
+  }
 }
 
 }  // namespace
