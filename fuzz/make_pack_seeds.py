@@ -5,10 +5,14 @@ deflated, streamed (data descriptors), with a comment, plus packs the reader ref
 import io
 import pathlib
 import struct
+import sys
 import zlib
 import zipfile
 
 HERE = pathlib.Path(__file__).parent / "corpus" / "pack"
+# The zip reader's corpus maker has the stream zipfile writes data descriptors to.
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "tests" / "sim" / "zip_corpus"))
+from make_corpus import Unseekable  # noqa: E402
 
 
 def png(width, height):
@@ -22,18 +26,6 @@ def png(width, height):
 
 
 SETTINGS = b"[Components]\r\nbMoney=true\r\n[Money]\r\nfX=600\r\n"
-
-
-class Unseekable(io.RawIOBase):
-    def __init__(self):
-        self.data = bytearray()
-
-    def writable(self):
-        return True
-
-    def write(self, b):
-        self.data += b
-        return len(b)
 
 
 def pack(name, files, method=zipfile.ZIP_DEFLATED, comment=b"", streamed=False):
