@@ -51,13 +51,15 @@ std::vector<std::string> EntryNames(const fs::path& zip) {
 }
 
 const char* const kPlugin = "SAMPFUNCS/Velomark/";
+// The player's game folder: a name outside any code page's common letters.
+const char* const kGame = "Игра é";
 
 class PackCommandTest : public SimToolTest {
  protected:
   // The player's game folder, and a pack of another HUD: other settings, other glyphs.
   void SetUp() override {
     SimToolTest::SetUp();
-    game = MakeGameDir(SettingsFile::Complete().Set("Money", "fX", "600"), "game");
+    game = MakeGameDir(SettingsFile::Complete().Set("Money", "fX", "600"), kGame);
     const fs::path other = MakeGameDir(SettingsFile::Complete().Set("Money", "fX", "500"), "other");
     fs::copy_file(other / kPlugin / "characters" / "1.png",
                   other / kPlugin / "characters" / "0.png", fs::copy_options::overwrite_existing);
@@ -88,11 +90,11 @@ class PackCommandTest : public SimToolTest {
 
 TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
   ASSERT_EQ(
-      Run({"--export-pack", "a.zip", "--game-dir", "game", "--name", "Clean", "--author", "Ana"})
+      Run({"--export-pack", "a.zip", "--game-dir", kGame, "--name", "Clean", "--author", "Ana"})
           .exitCode,
       0);
   ASSERT_EQ(
-      Run({"--export-pack", "b.zip", "--game-dir", "game", "--name", "Clean", "--author", "Ana"})
+      Run({"--export-pack", "b.zip", "--game-dir", kGame, "--name", "Clean", "--author", "Ana"})
           .exitCode,
       0);
   EXPECT_EQ(Bytes(scratch / "a.zip"), Bytes(scratch / "b.zip"));
@@ -105,7 +107,7 @@ TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
 
 TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
   const auto before = Snapshot(game);
-  const ToolResult installed = Run({"--install-pack", "other.zip", "--game-dir", "game"});
+  const ToolResult installed = Run({"--install-pack", "other.zip", "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   EXPECT_THAT(installed.standardOutput, HasSubstr("installed 19 files of other.zip"));
   for (const auto& [name, bytes] : otherHud) {
@@ -117,17 +119,54 @@ TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
   EXPECT_EQ(Bytes(Plugin() / "Velomark.ini.bak"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
   ASSERT_EQ(fs::directory_iterator(Plugin() / "backups")->path().extension(), ".zip");
 
-  const ToolResult undone = Run({"--undo-install", "--game-dir", "game"});
+  const ToolResult undone = Run({"--undo-install", "--game-dir", kGame});
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
   auto after = Snapshot(game);
   after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
   EXPECT_EQ(after, before) << "the HUD did not come back byte for byte";
   EXPECT_TRUE(fs::is_empty(Plugin() / "backups")) << "the backup put back is not removed";
 
-  const ToolResult again = Run({"--undo-install", "--game-dir", "game"});
+  const ToolResult again = Run({"--undo-install", "--game-dir", kGame});
   EXPECT_EQ(again.exitCode, 2);
   EXPECT_THAT(again.standardError, HasSubstr("there is no install to undo"));
 }
+
+// Undo goes back one install at a time, newest first.
+TEST_F(PackCommandTest, UndoStepsBackThroughInstalls) {
+  const auto original = Snapshot(Plugin());
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--look-only", "--game-dir", kGame}).exitCode, 0);
+  const auto lookInstalled = Snapshot(Plugin());
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
+  auto after = Snapshot(Plugin());
+  after.erase("Velomark.ini.bak");
+  auto wanted = lookInstalled;
+  wanted.erase("Velomark.ini.bak");
+  for (auto* files : {&after, &wanted}) {
+    std::erase_if(*files, [](const auto& file) { return file.first.starts_with("backups"); });
+  }
+  EXPECT_EQ(after, wanted) << "the first undo did not put back the look-only install's HUD";
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
+  after = Snapshot(Plugin());
+  after.erase("Velomark.ini.bak");
+  EXPECT_EQ(after, original) << "the second undo did not put back the HUD as it was";
+}
+
+#ifndef _WIN32
+// The settings file is saved as the editor saves it: a link stays a link (its file written), a
+// file's mode stays.
+TEST_F(PackCommandTest, KeepsTheSettingsFilesLinkAndMode) {
+  const fs::path real = scratch / "my settings.ini";
+  fs::rename(Plugin() / "Velomark.ini", real);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(real, Plugin() / "Velomark.ini");
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(Plugin() / "Velomark.ini"));
+  EXPECT_EQ(Bytes(real), otherHud["Velomark.ini"]);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
 
 struct PartCase {
   const char* option;
@@ -142,7 +181,7 @@ TEST_P(PackCommandPartTest, InstallsOnlyThePartAsked) {
   const PartCase& part = GetParam();
   const auto before = Snapshot(Plugin());
   const ToolResult installed =
-      Run({"--install-pack", "other.zip", part.option, "--game-dir", "game"});
+      Run({"--install-pack", "other.zip", part.option, "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   const auto& settings = part.settingsFromPack ? otherHud : before;
   EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), settings.at("Velomark.ini"));
@@ -178,7 +217,7 @@ TEST_P(PackCommandHostileTest, RefusesAndWritesNothing) {
   const fs::path pack = PackWith(hostile.extra);
   const auto before = Snapshot(scratch);
   for (const char* command : {"--install-pack", "--preview"}) {
-    std::vector<std::string> arguments = {command, Utf8Of(pack), "--game-dir", "game"};
+    std::vector<std::string> arguments = {command, Utf8Of(pack), "--game-dir", kGame};
     if (std::string(command) == "--preview") arguments = {"--preview", "--pack", Utf8Of(pack)};
     const ToolResult result = Run(arguments);
     EXPECT_EQ(result.exitCode, 2) << command;
@@ -188,7 +227,7 @@ TEST_P(PackCommandHostileTest, RefusesAndWritesNothing) {
     }
   }
   EXPECT_EQ(Snapshot(scratch), before) << "a refused pack wrote something";
-  const ToolResult checked = Run({"--check", "--pack", Utf8Of(pack), "--game-dir", "game"});
+  const ToolResult checked = Run({"--check", "--pack", Utf8Of(pack), "--game-dir", kGame});
   EXPECT_EQ(checked.exitCode, 1);
   EXPECT_THAT(checked.standardOutput, HasSubstr("it would not be installed"));
 }
@@ -216,7 +255,7 @@ TEST_F(PackCommandTest, RefusesSettingsThatKeepThePluginOffAndPicturesThatDoNotD
     std::string error;
     ASSERT_TRUE(WriteWholeFile(Utf8Of(scratch / "bad.zip"), WriteZip(files), error));
     const auto before = Snapshot(game);
-    const ToolResult result = Run({"--install-pack", "bad.zip", "--game-dir", "game"});
+    const ToolResult result = Run({"--install-pack", "bad.zip", "--game-dir", kGame});
     EXPECT_EQ(result.exitCode, 2) << label;
     EXPECT_THAT(result.standardError, HasSubstr("nothing was installed")) << label;
     EXPECT_EQ(Snapshot(game), before) << label;
@@ -230,7 +269,7 @@ TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
   fs::remove(Plugin() / "characters" / "9.png");
   fs::create_directories(Plugin() / "characters" / "9.png" / "in the way");
   const auto before = Snapshot(game);
-  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", "game"});
+  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.standardError, HasSubstr("9.png"));
   EXPECT_THAT(result.standardError, HasSubstr("the HUD is as it was"));
@@ -260,7 +299,8 @@ TEST_F(PackCommandTest, AReadOnlyTextureFolderRefusesBeforeWriting) {
   const std::string runAs = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                                            : "";
   const std::string command = "cd '" + Utf8Of(scratch) + "' && " + runAs + "'" + VELOMARK_SIM_PATH +
-                              "' --install-pack other.zip --game-dir game " + ">out.txt 2>err.txt";
+                              "' --install-pack other.zip --game-dir '" + kGame + "' " +
+                              ">out.txt 2>err.txt";
   EXPECT_NE(std::system(command.c_str()), 0);
   std::ifstream err(scratch / "err.txt");
   const std::string said((std::istreambuf_iterator<char>(err)), {});
@@ -274,7 +314,7 @@ TEST_F(PackCommandTest, AReadOnlyTextureFolderRefusesBeforeWriting) {
 
 TEST_F(PackCommandTest, PreviewsAPackBesideItWithoutTouchingTheGameFolder) {
   const auto before = Snapshot(game);
-  const ToolResult result = Run({"--preview", "--pack", "other.zip", "--game-dir", "game"});
+  const ToolResult result = Run({"--preview", "--pack", "other.zip", "--game-dir", kGame});
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
   EXPECT_EQ(Snapshot(game), before);
   const fs::path folder = scratch / "other preview";
@@ -284,7 +324,7 @@ TEST_F(PackCommandTest, PreviewsAPackBesideItWithoutTouchingTheGameFolder) {
 
 TEST_F(PackCommandTest, ChecksAPackWithoutTouchingTheGameFolder) {
   const auto before = Snapshot(game);
-  const ToolResult result = Run({"--check", "--pack", "other.zip", "--game-dir", "game"});
+  const ToolResult result = Run({"--check", "--pack", "other.zip", "--game-dir", kGame});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
   EXPECT_THAT(result.standardOutput, HasSubstr("pack OK"));
   EXPECT_EQ(Snapshot(game), before);
@@ -292,7 +332,7 @@ TEST_F(PackCommandTest, ChecksAPackWithoutTouchingTheGameFolder) {
 
 TEST_F(PackCommandTest, LayoutOnlyAndLookOnlyTogetherAreRefused) {
   const ToolResult result =
-      Run({"--install-pack", "other.zip", "--layout-only", "--look-only", "--game-dir", "game"});
+      Run({"--install-pack", "other.zip", "--layout-only", "--look-only", "--game-dir", kGame});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.standardError, HasSubstr("give one of them"));
 }
