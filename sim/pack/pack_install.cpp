@@ -178,6 +178,10 @@ void ReplaceHudFiles(const fs::path& gameDir, const std::vector<HudChange>& chan
 // ---- Install
 
 PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
+  std::error_code missing;
+  if (!fs::is_directory(game.gameDir, missing)) {  // a mistyped folder is not made
+    throw SimError("there is no game folder " + Utf8Of(game.gameDir) + "; " + kNothingInstalled);
+  }
   const PackReading reading = ReadPackFile(choice.pack);
   if (reading.Refused()) throw SimError(RefusalMessage(reading.refusals, kNothingInstalled));
   std::vector<ZipFileToWrite> chosen;

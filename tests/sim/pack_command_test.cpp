@@ -330,6 +330,13 @@ TEST_F(PackCommandTest, ChecksAPackWithoutTouchingTheGameFolder) {
   EXPECT_EQ(Snapshot(game), before);
 }
 
+TEST_F(PackCommandTest, MakesNoGameFolderThatIsNotThere) {
+  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", "typo"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.standardError, HasSubstr("there is no game folder"));
+  EXPECT_FALSE(fs::exists(scratch / "typo"));
+}
+
 TEST_F(PackCommandTest, LayoutOnlyAndLookOnlyTogetherAreRefused) {
   const ToolResult result =
       Run({"--install-pack", "other.zip", "--layout-only", "--look-only", "--game-dir", kGame});
