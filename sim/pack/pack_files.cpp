@@ -25,7 +25,8 @@ std::optional<size_t> PackTextureIndex(std::string_view name) {
 }
 
 std::filesystem::path GamePathOf(const std::filesystem::path& gameDir, std::string_view name) {
-  return gameDir / PathFromUtf8(kPackPluginFolder) / PathFromUtf8(name);
+  // Windows' own separators, for the paths shown to players there.
+  return (gameDir / PathFromUtf8(kPackPluginFolder) / PathFromUtf8(name)).make_preferred();
 }
 
 std::string FoldedName(std::string_view name) {

@@ -179,7 +179,7 @@ class PackReader {
       Refuse({}, "the pack " + error);
       return std::move(reading_);
     }
-    size_t total = 0;
+    uint64_t total = 0;  // 64 sizes of up to 4 GB each overflow a 32-bit size_t
     for (const ZipEntry& entry : directory.entries) total += entry.unpackedSize;
     if (total > kPackMaxUnpackedBytes) {
       Refuse({}, "the pack unpacks to " + Megabytes(total) + ", more than the " +
@@ -204,7 +204,7 @@ class PackReader {
   }
 
  private:
-  static std::string Megabytes(size_t bytes) {
+  static std::string Megabytes(uint64_t bytes) {
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
   }
 
