@@ -50,6 +50,7 @@ std::vector<std::string> ExportPack(const GameTarget& game, const PackSharing& s
   const std::string about = AboutText(name, sharing.author, madeWith);
   files.push_back({std::string(kPackAboutName), {about.begin(), about.end()}});
   std::vector<std::string> names;
+  names.reserve(files.size());
   for (const ZipFileToWrite& file : files) names.push_back(file.name);
   std::string error;
   if (!WriteFileAtomically(Utf8Of(sharing.pack), WriteZip(std::move(files)), error)) {

@@ -72,7 +72,7 @@ fs::path WriteBackup(const fs::path& gameDir, const std::vector<ZipFileToWrite>&
   const std::vector<uint8_t> bytes = WriteZip(hud);
   const std::string stamp = Stamp();
   for (int n = 1; n < 1000; ++n) {
-    const fs::path path =
+    fs::path path =
         folder / PathFromUtf8(stamp + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".zip");
     if (fs::exists(path, error)) continue;
     std::string writeError;
