@@ -15,6 +15,10 @@
 #include "sim/zip/zip_writer.h"
 #include "tests/sim/sim_tool.h"
 
+#ifdef VELOMARK_HAVE_LIBZIP
+#  include <zip.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,6 +85,65 @@ TEST_F(ZipReaderTest, ReadsWhatZipfileReadsFromEveryMaker) {
   ASSERT_TRUE(ReadZipDirectory(Read(corpus / "zips" / "infozip.zip"), 64, directory, error));
   EXPECT_EQ(directory.comment, "a comment");
 }
+
+#ifdef VELOMARK_HAVE_LIBZIP
+// What libzip reads from a zip: each entry's name (libzip guesses UTF-8 or code page 437 for
+// names without the flag) and bytes. Opened without ZIP_CHECKCONS, which refuses bsdtar's
+// archives: with a data descriptor their local headers give the unpacked size but leave the CRC
+// and packed size 0, as the format lets them (the descriptor after the data has them).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> ReadWithLibzip(const fs::path& file) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  int error = 0;
+  zip_t* archive = zip_open(Utf8Of(file).c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) {
+    ADD_FAILURE() << "libzip cannot open " << Utf8Of(file) << ": error " << error;
+    return entries;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    EXPECT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
+    std::vector<uint8_t> bytes(stat.size);
+    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_NE(entry, nullptr) << stat.name;
+    if (entry != nullptr) {
+      EXPECT_EQ(zip_fread(entry, bytes.data(), bytes.size()),
+                static_cast<zip_int64_t>(bytes.size()))
+          << stat.name;
+      zip_fclose(entry);
+    }
+    entries.emplace_back(stat.name, std::move(bytes));
+  }
+  zip_close(archive);
+  return entries;
+}
+
+TEST_F(ZipReaderTest, ReadsWhatLibzipReadsFromEveryMaker) {
+  const fs::path corpus = scratch / "corpus";
+  const std::string command = "python3 '" VELOMARK_SOURCE_DIR
+                              "/tests/sim/zip_corpus/make_corpus.py' '" +
+                              Utf8Of(corpus) + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "the corpus could not be made: " << command;
+  size_t zips = 0;
+  for (const fs::directory_entry& zip : fs::directory_iterator(corpus / "zips")) {
+    SCOPED_TRACE(Utf8Of(zip.path().filename()));
+    ++zips;
+    const std::vector<uint8_t> bytes = Read(zip.path());
+    ZipDirectory directory;
+    std::string error;
+    ASSERT_TRUE(ReadZipDirectory(bytes, 64, directory, error)) << error;
+    const auto expected = ReadWithLibzip(zip.path());
+    ASSERT_EQ(directory.entries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(directory.entries[i].name, expected[i].first);
+      std::vector<uint8_t> unpacked;
+      ASSERT_TRUE(UnpackZipEntry(bytes, directory.entries[i], 1 << 20, unpacked, error)) << error;
+      EXPECT_EQ(unpacked, expected[i].second) << expected[i].first;
+    }
+  }
+  EXPECT_EQ(zips, 11u);
+}
+#endif
 
 // ---- Damaged and hostile archives
 
