@@ -7,11 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
+#include "sim/private_temp.h"
 
 namespace {
 
@@ -35,10 +36,19 @@ ApiRequest PreviewRequest(int money) {
   return request;
 }
 
-void BM_EditRoundTrip(benchmark::State& state) {
-  const fs::path game = fs::temp_directory_path() /
-                        ("velomark-editor-bench-" + std::to_string(std::random_device()()));
+// A copy of the bundled game folder in the process's private folder, fresh for each run.
+fs::path GameCopy() {
+  static int copies = 0;
+  std::string error;
+  const fs::path folder = ProcessFolder(error);
+  if (folder.empty()) throw std::runtime_error(error);
+  const fs::path game = folder / ("bench-game-" + std::to_string(copies++));
   fs::copy(VELOMARK_ASSETS_DIR, game, fs::copy_options::recursive);
+  return game;
+}
+
+void BM_EditRoundTrip(benchmark::State& state) {
+  const fs::path game = GameCopy();
   {
     EditorSession session(game, VELOMARK_MODULE_PATH);
     EditorApi api(session, kPort, kToken);
@@ -58,9 +68,7 @@ void BM_EditRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsCheck(benchmark::State& state) {
-  const fs::path game = fs::temp_directory_path() /
-                        ("velomark-check-bench-" + std::to_string(std::random_device()()));
-  fs::copy(VELOMARK_ASSETS_DIR, game, fs::copy_options::recursive);
+  const fs::path game = GameCopy();
   {
     EditorSession session(game, VELOMARK_MODULE_PATH);
     int money = 600;

@@ -10,6 +10,7 @@
 #include "bench/floor.h"
 #include "bench/noop_host.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/startup_failure.h"
 
 namespace {
@@ -44,6 +45,21 @@ bool IsDrawingCall(const std::string& call) {
   return false;
 }
 
+// The profile lookups a settings load makes: one per key of the settings table, four per colour.
+struct LookupCounter {
+  size_t lookups = 0;
+  void Bool(const char*, const char*, bool&) { ++lookups; }
+  void Float(const char*, const char*, float&) { ++lookups; }
+  void Color(const char*, const char*, ArgbColor&) { lookups += 4; }
+};
+
+size_t SettingsTableLookups() {
+  LookupCounter counter;
+  SettingsRecord scratch{};
+  VisitSettings(scratch, counter);
+  return counter.lookups;
+}
+
 class FloorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { startError = StartBusyHud(); }
@@ -69,8 +85,13 @@ TEST_F(FloorTest, MainLoopFloorMakesTheModulesCalls) {
 
 TEST_F(FloorTest, SettingsLoadFloorMakesTheModulesLookups) {
   const Calls module = CallsOf(ModuleSettingsLoad);
-  EXPECT_EQ(CallsOf(FloorSettingsLoad), module);
-  EXPECT_EQ(module.size(), 82u);
+  const Calls floor = CallsOf(FloorSettingsLoad);
+  EXPECT_EQ(floor, module) << FirstDifference(floor, module)
+                           << "; the floor's keys are kSettingsKeys in bench/floor.cpp, to be "
+                              "written in the order of core/settings_table.h";
+  // A load that made no lookups would match an empty floor.
+  EXPECT_EQ(module.size(), SettingsTableLookups())
+      << "one lookup per key of core/settings_table.h, a colour's four keys each";
   EXPECT_FALSE(HasStartupFailure());
 }
 

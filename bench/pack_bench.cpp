@@ -38,7 +38,7 @@ void BM_InstallFullPack(benchmark::State& state) {
   fs::copy(kBundled.gameDir, game, fs::copy_options::recursive);
   const fs::path pack = scratch.Path() / "full.zip";
   std::string error;
-  if (!WriteWholeFile(Utf8Of(pack), FullPack(), error)) state.SkipWithError(error.c_str());
+  if (!WriteFileAtomically(Utf8Of(pack), FullPack(), error)) state.SkipWithError(error.c_str());
   for (auto _ : state) {
     InstallPack({game, kBundled.module}, {pack, PackPart::kBoth});
     state.PauseTiming();

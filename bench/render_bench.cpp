@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/private_temp.h"
 #include "sim/render/compositor.h"
 #include "sim/render/image.h"
 #include "sim/render/png_io.h"
@@ -81,8 +82,13 @@ BENCHMARK(BM_CompositeSnapshot)->Unit(benchmark::kMillisecond);
 void BM_CompositeAndSaveSnapshot(benchmark::State& state) {
   const HudTextures textures;
   Image frame = MakeImage(kScreenWidth, kScreenHeight);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "velomark_render_bench.png").string();
+  std::string noFolder;
+  const std::filesystem::path folder = ProcessFolder(noFolder);
+  if (folder.empty()) {
+    state.SkipWithError(noFolder.c_str());
+    return;
+  }
+  const std::string path = (folder / "snapshot.png").string();
   for (auto _ : state) {
     DrawHud(frame, textures);
     std::string error;

@@ -6,8 +6,10 @@
 #include "core/host.h"
 #include "core/pixel_math.h"
 
-inline constexpr double kCanvasXFactor = 0.0015625;             // 1 / 640
-inline constexpr double kCanvasYFactor = 0.002232142857142857;  // 1 / 448
+inline constexpr double kCanvasWidth = 640.0;
+inline constexpr double kCanvasHeight = 448.0;
+inline constexpr double kCanvasXFactor = 1.0 / kCanvasWidth;   // 0.0015625
+inline constexpr double kCanvasYFactor = 1.0 / kCanvasHeight;  // 0.002232142857142857
 
 // screenSize * factor * value + 0.5 in double precision, truncated toward zero: halves round up
 // for positive values, but negative values are not rounded (-2.5 gives -2, -3.4 gives -2).

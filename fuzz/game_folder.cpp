@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "sim/private_temp.h"
 
 #ifndef VELOMARK_MODULE_PATH
 #  error "VELOMARK_MODULE_PATH names the built module"
@@ -40,9 +41,11 @@ bool TextureFileExists(const char* path, Image&) { return fs::exists(path); }
 
 void PrepareGameFolder() {
   if (!GameFolder().empty()) return;
-  std::string pattern = (fs::temp_directory_path() / "velomark-fuzz-XXXXXX").string();
-  FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "cannot create a game folder in " + pattern);
-  GameFolder() = pattern;
+  std::string error;
+  const fs::path temporary = ProcessFolder(error);
+  FUZZ_CHECK(!temporary.empty(), error);
+  GameFolder() = temporary / "fuzz-game";
+  FUZZ_CHECK(fs::create_directory(GameFolder()), "cannot create " + GameFolder().string());
   std::atexit(RemoveGameFolder);
   fs::copy(fs::path(VELOMARK_ASSETS_DIR) / "SAMPFUNCS", GameFolder() / "SAMPFUNCS",
            fs::copy_options::recursive);

@@ -38,6 +38,13 @@ build=build/test
 test_build "$build" -DCMAKE_BUILD_TYPE=Release
 scripts/stages/run_ctest.sh "$build"
 
+# As root, another user (nobody) plants links, files and FIFOs under every temporary name the
+# tools used to take and under their present prefix; the check, a preview, a scenario and the
+# editor with one save then work, nothing hangs, and no file outside the tools' own folders
+# changes.
+stage "another user's links, files and FIFOs under the tools' temporary names change nothing"
+scripts/stages/test_planted_names.sh "$build"
+
 # clang-tidy-14 over the module's and the simulator's sources, with the checks of `.clang-tidy`
 # (bug patterns and needless copies; the file says which are left out and why), any finding
 # fatal.

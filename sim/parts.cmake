@@ -3,6 +3,7 @@
 # and the editor's request fuzzer (fuzz/CMakeLists.txt), which builds them sanitized.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH velomark_source_root)
 set(VELOMARK_SIM_PARTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/play/json_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/money_settle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/png_files.cpp
@@ -15,6 +16,7 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play/settings_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/snapshot_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/widget_draws.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
@@ -24,6 +26,7 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/page_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/private_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/random_token.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_body.cpp

@@ -1,10 +1,9 @@
 #include "tests/recording_host.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "platform/host_path.h"
+#include "sim/private_temp.h"
 
 #ifndef VELOMARK_MODULE_PATH
 #  error "VELOMARK_MODULE_PATH names the built module"
@@ -44,10 +43,12 @@ void RecordingHostTest::SetUp() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  // The process id keeps apart two runs of the same test at once (say a 64-bit and a 32-bit
-  // build), which would otherwise delete each other's folder.
-  gameFolder = std::filesystem::temp_directory_path() /
-               ("velomark-game-" + std::to_string(getpid()) + "-" + name);
+  // In the process's private folder, which keeps apart two runs of the same test at once (say a
+  // 64-bit and a 32-bit build) and every other user.
+  std::string error;
+  const std::filesystem::path temporary = ProcessFolder(error);
+  ASSERT_FALSE(temporary.empty()) << error;
+  gameFolder = temporary / ("game-" + name);
   std::filesystem::remove_all(gameFolder);
   std::filesystem::create_directories(gameFolder / "SAMPFUNCS" / "Velomark");
   for (const char* path : kTextureFiles) {

@@ -7,6 +7,7 @@
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
+#include "core/weapon_rules.h"
 
 namespace {
 
@@ -15,18 +16,11 @@ bool bShowAmmoClip = false;
 int32_t iAmmoTotal = 0;
 int32_t iAmmoClip = 0;
 
-struct SlotRange {
-  int32_t low, high;
-};
-
 enum class Readouts { kUnknown, kNone, kTotalAlone, kReserveAndClip };
 
 // The tests in their fixed order, each asking the game afresh; the first that holds decides, and
 // a missing character or weapon ends the update with no change.
 Readouts ChooseReadouts() {
-  constexpr SlotRange kNoReadoutSlots[] = {{INT32_MIN, 1}, {10, INT32_MAX}};
-  constexpr SlotRange kTotalAloneSlots[] = {{6, 6}, {8, 8}};
-  constexpr int32_t kTotalAloneTypes[] = {25, 35, 36};
   for (const SlotRange range : kNoReadoutSlots) {
     const Answer answer = WeaponSlotIn(range.low, range.high);
     if (answer != Answer::kNo) return answer == Answer::kYes ? Readouts::kNone : Readouts::kUnknown;

@@ -6,6 +6,7 @@
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
+#include "core/weapon_rules.h"
 
 namespace {
 
@@ -14,18 +15,19 @@ constexpr unsigned char kRightMouseButton = 2;
 constexpr int32_t kNoCrosshair = -1;
 constexpr int32_t kUnanswered = -2;
 
-// Outside slots 2 to 5 the weapon type decides: 33 takes the pistol crosshair, 38 the assault.
+// Outside the crosshair slots the weapon type decides.
 int32_t ChooseByType() {
-  const Answer pistol = CurrentWeaponIs(&CWeapon::weaponType, 33);
-  if (pistol != Answer::kNo) return pistol == Answer::kYes ? kPistolCrosshair : kUnanswered;
-  const Answer assault = CurrentWeaponIs(&CWeapon::weaponType, 38);
-  if (assault != Answer::kNo) return assault == Answer::kYes ? kAssaultCrosshair : kUnanswered;
+  for (const TypeCrosshair& rule : kCrosshairTypes) {
+    const Answer answer = CurrentWeaponIs(&CWeapon::weaponType, rule.type);
+    if (answer != Answer::kNo) return answer == Answer::kYes ? rule.crosshair : kUnanswered;
+  }
   return kNoCrosshair;
 }
 
-// Whether the weapon has a crosshair at all: slots 2 to 5, each asked separately, then the type.
+// Whether the weapon has a crosshair at all: the crosshair slots, each asked separately, then the
+// type.
 bool HasCrosshair() {
-  for (int32_t slot = 2; slot <= 5; ++slot) {
+  for (int32_t slot = kFirstCrosshairSlot; slot <= kLastCrosshairSlot; ++slot) {
     const Answer answer = WeaponSlotIn(slot, slot);
     if (answer == Answer::kMissing) return false;
     if (answer == Answer::kYes) return true;
@@ -33,11 +35,13 @@ bool HasCrosshair() {
   return ChooseByType() >= 0;
 }
 
-// Which crosshair: the slot asked once more (2 to 5 give 0 to 3), else the type.
+// Which crosshair: the slot asked once more (the crosshair slots in order), else the type.
 int32_t ChooseCrosshair() {
   const IntReading slot = ReadWeaponSlot();
   if (!slot.ok) return kUnanswered;
-  if (slot.value >= 2 && slot.value <= 5) return slot.value - 2;
+  if (slot.value >= kFirstCrosshairSlot && slot.value <= kLastCrosshairSlot) {
+    return slot.value - kFirstCrosshairSlot;
+  }
   return ChooseByType();
 }
 

@@ -1,14 +1,17 @@
 #include "widgets/radar_bar.h"
 
 #include "core/canvas.h"
+#include "core/game_scales.h"
 #include "core/host.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
 
 namespace {
 
-// 100 / 3997 as a double: a raw oxygen value of 3997 is a full gauge.
-constexpr double kOxygenToPercent = 0.02501876407305479;
+// A raw oxygen value of kFullOxygen is a full gauge; the quotient is worked out by the compiler,
+// the same double as the literal 0.02501876407305479.
+constexpr double kOxygenToPercent = 100.0 / kFullOxygen;
+static_assert(kOxygenToPercent == 0.02501876407305479);
 
 // Each pixel quantity is scaled again at every place it is used, as the screen can change.
 int32_t X() { return ScaleX(Settings.RadarBar.fX); }

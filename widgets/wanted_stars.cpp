@@ -1,6 +1,7 @@
 #include "widgets/wanted_stars.h"
 
 #include "core/canvas.h"
+#include "core/game_scales.h"
 #include "core/host.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kRowLength = 6;
 // The level is read from game memory and can be garbage; no frame draws more stars than this.
 constexpr int32_t kMostFullStars = 64;
 
@@ -40,7 +40,7 @@ void DrawWantedStars() {
     x = DrawStar(x, star.iFullColor);
   }
   const int32_t level = WantedLevel();
-  if (level >= kRowLength) return;
-  const int32_t emptyStars = kRowLength - (level > 0 ? level : 0);
+  if (level >= kWantedStars) return;
+  const int32_t emptyStars = kWantedStars - (level > 0 ? level : 0);
   for (int32_t i = 0; i < emptyStars; ++i) x = DrawStar(x, star.iEmptyColor);
 }

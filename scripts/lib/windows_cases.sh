@@ -195,7 +195,7 @@ check_windows_specials() {
       failures=$((failures + 1))
     fi
   done
-  if ! tr -d '\r' <"$2" | grep -q 'Velomark.ini:9: Radar.fX: invalid stof argument (value "abc")'
+  if ! tr -d '\r' <"$2" | grep -q 'Velomark.ini:9: Radar.fX: "abc" is not a number'
   then
     echo "BrokenSettings: the Windows check missed Radar.fX" >&2
     failures=$((failures + 1))

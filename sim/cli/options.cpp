@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "sim/play/scenario.h"
 #include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
 
@@ -215,6 +216,16 @@ const OptionRow& Take(const std::vector<std::string>& arguments, size_t& at, std
   return *row;
 }
 
+// "a, b and c", with lastJoin before the last.
+std::string Joined(const std::vector<std::string_view>& names, std::string_view lastJoin) {
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? lastJoin : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 // The options a run takes ("--a, --b and --c"), or the switches that select the runs that take
 // an option ("--a or --b").
 std::string Listed(unsigned runs, bool selecting, std::string_view lastJoin) {
@@ -224,12 +235,7 @@ std::string Listed(unsigned runs, bool selecting, std::string_view lastJoin) {
                                   : (row.runs & runs) != 0 && row.selects == 0;
     if (listed) names.push_back(row.name);
   }
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += i + 1 == names.size() ? lastJoin : ", ";
-    list += names[i];
-  }
-  return list;
+  return Joined(names, lastJoin);
 }
 
 // The run the options select; throws when two are selected or an option given is not the run's.
@@ -347,6 +353,20 @@ std::string OptionHelp(const OptionDefaults& defaults) {
   return text;
 }
 
+// The game keys a scenario takes, from the scenario reader's own list.
+std::string GameKeysText() {
+  std::vector<std::string_view> names;
+  std::vector<std::string_view> floats;
+  for (const GameKeyInfo& key : ScenarioGameKeys()) {
+    names.push_back(key.name);
+    if (key.kind == GameKeyKind::kFloat) floats.push_back(key.name);
+  }
+  return Wrapped("",
+                 "Game keys: " + Joined(names, ", ") + ". " + Joined(floats, " and ") +
+                     " also take \"nan\", \"inf\", \"-inf\" and \"-0\".",
+                 0);
+}
+
 }  // namespace
 
 std::string UsageText(const OptionDefaults& defaults) {
@@ -360,11 +380,8 @@ std::string UsageText(const OptionDefaults& defaults) {
          "A scenario is a JSON object: \"screen\": [w, h] (default [640, 448]), \"tickStart\"\n"
          "(the millisecond tick at load, default 0), \"game\" (the game's state at load) and\n"
          "\"steps\": a list of {\"at\": ms after load, \"set\": {game keys}, \"mainLoop\": calls,\n"
-         "\"present\": frames, \"snapshot\": \"name.png\"}, done in that order. Game keys: game,\n"
-         "systemState, clientInitialized, canDraw, chatWord, menuActive, rightMouse, ped, health,\n"
-         "armor, oxygen, oxygenActive, money, wanted, weaponSlot, weapon, weaponType,\n"
-         "weaponState, clip, total, screen. health, armor and oxygen also take \"nan\", \"inf\",\n"
-         "\"-inf\" and \"-0\".\n"
+         "\"present\": frames, \"snapshot\": \"name.png\"}, done in that order.\n" +
+         GameKeysText() +
          "\n"
          "Exit status: 0 on success; 1 when --check finds a problem; 2 when an option, the\n"
          "scenario, the game folder, the plug-in or an output is not usable, with one line on\n"

@@ -13,6 +13,7 @@
 #include "sim/editor/editor_words.h"
 #include "sim/editor/frame_answer.h"
 #include "sim/editor/json_answer.h"
+#include "sim/editor/page_facts.h"
 #include "sim/editor/request_body.h"
 #include "sim/editor/request_text.h"
 #include "sim/editor/web_page.h"
@@ -121,6 +122,7 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   body["settings"] = std::move(settings);
   body["words"] = SettingWordsJson();
   body["presets"] = PresetsJson();
+  body["page"] = PageFactsJson();
   body["values"] = std::move(values);
   body["message"] = intro;
   return JsonResponse(200, body);
@@ -130,8 +132,7 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
   const PreviewGame game = ReadPreviewGame(root);
-  return FrameResponse(
-      session_.Render(session_.EditedText(values), game.scenario, game.moneyChangeShown));
+  return FrameResponse(session_.Render(session_.EditedText(values), game.scenario, game.margin));
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {

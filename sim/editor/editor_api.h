@@ -1,7 +1,8 @@
 // The layout editor's routes, without the transport: each request through the gate
 // (sim/editor/request_gate.h) to the page's files or to the API call it names, and each call's
 // answer from the session:
-//   GET  /api/settings  the settings, the players' words for them, the loaded values, a check
+//   GET  /api/settings  the settings, the players' words for them, the loaded values, a check,
+//                       and what the page shows of the plug-in (sim/editor/page_facts.h)
 //   POST /api/reload    the same after reading the file again
 //   POST /api/preview   the frame drawn by the module from the edited values, as raw pixels
 //                       (sim/editor/frame_answer.h)

@@ -9,7 +9,6 @@
 
 #include "sim/editor/private_folder.h"
 #include "sim/editor/texture_cache.h"
-#include "sim/play/observer_pair.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
@@ -115,7 +114,7 @@ std::string EditorSession::EditedText(const std::vector<SettingText>& values) co
 void EditorSession::WritePrivateSettings(const std::string& text) {
   if (privateWritten_ && text == lastWritten_) return;
   std::string error;
-  if (!WriteWholeFile(Utf8Of(privateSettings_), BytesOf(text), error)) throw SimError(error);
+  if (!WriteFileAtomically(Utf8Of(privateSettings_), BytesOf(text), error)) throw SimError(error);
   lastWritten_ = text;
   privateWritten_ = true;
 }
@@ -127,21 +126,20 @@ SettingsCheck EditorSession::Check(const std::string& text) {
 }
 
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
-                              bool moneyChangeShown) {
+                              ScreenMargin margin) {
   Preview preview;
   WritePrivateSettings(text);
   SnapshotRenderer frame;
-  WidgetDraws draws;
-  ObserverPair observer(frame, draws);
   // Cut while the module is loaded: the frame's draws point into the host's textures, which go
   // when the scenario ends.
-  PlayScenario(modulePath_, scenario, observer, CachedTexture, [&](const ScenarioStep& step) {
-    if (step.presentCalls == 0) return;
-    preview.width = host::State().screenWidth;
-    preview.height = host::State().screenHeight;
-    preview.widgets = WidgetBoxes(draws.Draws(moneyChangeShown));
-    preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width, preview.height);
-  });
+  PlayWithWidgetDraws(modulePath_, scenario, &frame, CachedTexture,
+                      [&](const ScenarioStep&, const std::vector<WidgetDraw>& draws) {
+                        preview.width = host::State().screenWidth;
+                        preview.height = host::State().screenHeight;
+                        preview.widgets = WidgetBoxes(draws);
+                        preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width,
+                                                        preview.height, margin);
+                      });
   return preview;
 }
 

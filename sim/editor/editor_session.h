@@ -75,10 +75,10 @@ class EditorSession {
   // Checks the text as the plug-in would read it, its layout as the module draws it included.
   SettingsCheck Check(const std::string& text);
 
-  // Loads a fresh module over the text and plays the scenario, keeping its last frame;
-  // moneyChangeShown says whether the scenario ends while a money change is shown. Throws
-  // SimError when the module cannot be loaded.
-  Preview Render(const std::string& text, const Scenario& scenario, bool moneyChangeShown);
+  // Loads a fresh module over the text and plays the scenario, keeping its last frame, whose
+  // pieces reach into the margin beyond the screen. Throws SimError when the module cannot be
+  // loaded.
+  Preview Render(const std::string& text, const Scenario& scenario, ScreenMargin margin = {});
 
   // Writes the edited text over the settings file: refused when the file changed on disk since
   // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,

@@ -16,12 +16,16 @@ bool Overlap(const Area& a, const Area& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// The widgets' boxes inside the frame, overlapping ones merged until none overlap.
-std::vector<Area> DrawnAreas(const std::vector<WidgetBox>& boxes, int32_t width, int32_t height) {
+Area Clamped(const Area& area, const Area& bounds) {
+  return {std::clamp(area.x0, bounds.x0, bounds.x1), std::clamp(area.y0, bounds.y0, bounds.y1),
+          std::clamp(area.x1, bounds.x0, bounds.x1), std::clamp(area.y1, bounds.y0, bounds.y1)};
+}
+
+// The widgets' boxes inside the bounds, overlapping ones merged until none overlap.
+std::vector<Area> DrawnAreas(const std::vector<WidgetBox>& boxes, const Area& bounds) {
   std::vector<Area> areas;
   for (const WidgetBox& box : boxes) {
-    const Area area{std::clamp(box.x0, 0, width), std::clamp(box.y0, 0, height),
-                    std::clamp(box.x1, 0, width), std::clamp(box.y1, 0, height)};
+    const Area area = Clamped({box.x0, box.y0, box.x1, box.y1}, bounds);
     if (area.x0 < area.x1 && area.y0 < area.y1) areas.push_back(area);
   }
   for (bool merged = true; merged;) {
@@ -54,12 +58,17 @@ Image Cut(const Image& frame, const Area& area) {
 
 std::vector<DrawnPiece> CutDrawnPieces(const SnapshotRenderer& frame,
                                        const std::vector<WidgetBox>& boxes, int32_t width,
-                                       int32_t height) {
+                                       int32_t height, ScreenMargin margin) {
+  const Area screen{0, 0, width, height};
+  const Area bounds{-margin.x, -margin.y, width + margin.x, height + margin.y};
   std::vector<DrawnPiece> pieces;
   std::optional<Image> whole;
-  for (const Area& area : DrawnAreas(boxes, width, height)) {
+  for (Area area : DrawnAreas(boxes, bounds)) {
     Image pixels;
     if (!frame.RenderArea(area.x0, area.y0, area.x1, area.y1, pixels)) {
+      // The whole frame holds the screen alone.
+      area = Clamped(area, screen);
+      if (area.x0 >= area.x1 || area.y0 >= area.y1) continue;
       if (!whole) whole = frame.Render(false);
       pixels = Cut(*whole, area);
     }

@@ -16,9 +16,17 @@ struct DrawnPiece {
   Image pixels;
 };
 
-// The pieces of the last frame (width × height) covering the widgets' boxes inside it, with
-// overlapping boxes merged until no two pieces overlap. Each piece is composited alone where
-// the frame allows, else cut from the whole frame (composited once).
+// Where the pieces may lie beyond the screen's edges, in pixels on each side: what the module drew
+// off the screen, which the game never shows, for the editor to show apart.
+struct ScreenMargin {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// The pieces of the last frame (width × height, and the margin around it) covering the widgets'
+// boxes, with overlapping boxes merged until no two pieces overlap. Each piece is composited
+// alone where the frame allows, else cut from the whole frame (composited once, without the
+// margin).
 std::vector<DrawnPiece> CutDrawnPieces(const SnapshotRenderer& frame,
                                        const std::vector<WidgetBox>& boxes, int32_t width,
-                                       int32_t height);
+                                       int32_t height, ScreenMargin margin = {});

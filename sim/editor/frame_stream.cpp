@@ -40,11 +40,13 @@ std::string TokenAmongProtocols(std::string_view list) {
 
 class FrameStream : public std::enable_shared_from_this<FrameStream> {
  public:
-  FrameStream(tcp::socket socket, HttpRequest request, const RequestHandler& handle)
+  FrameStream(tcp::socket socket, HttpRequest request, const RequestHandler& handle,
+              std::shared_ptr<void> heldWhileOpen)
       : socket_(std::move(socket)),
         request_(std::move(request)),
         opening_(StreamOpening(request_)),
-        handle_(handle) {}
+        handle_(handle),
+        heldWhileOpen_(std::move(heldWhileOpen)) {}
 
   void Accept() {
     socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -58,6 +60,13 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     socket_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
       if (!error) self->Read();
     });
+  }
+
+  // Whatever it was waiting for ends with an error, and the stream with it.
+  void Close() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(socket_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(socket_).close();
   }
 
  private:
@@ -88,6 +97,7 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
   ApiRequest opening_;
   const RequestHandler& handle_;
   std::string answer_;  // kept until written
+  std::shared_ptr<void> heldWhileOpen_;
 };
 
 }  // namespace
@@ -109,6 +119,13 @@ ApiResponse AnswerOpening(const HttpRequest& request, const RequestHandler& hand
   return AnswerApiRequest(StreamOpening(request), handle);
 }
 
-void ServeStream(tcp::socket socket, HttpRequest opening, const RequestHandler& handle) {
-  std::make_shared<FrameStream>(std::move(socket), std::move(opening), handle)->Accept();
+std::function<void()> ServeStream(tcp::socket socket, HttpRequest opening,
+                                  const RequestHandler& handle,
+                                  std::shared_ptr<void> heldWhileOpen) {
+  const auto served = std::make_shared<FrameStream>(std::move(socket), std::move(opening), handle,
+                                                    std::move(heldWhileOpen));
+  served->Accept();
+  return [weak = std::weak_ptr<FrameStream>(served)] {
+    if (const auto stream = weak.lock()) stream->Close();
+  };
 }

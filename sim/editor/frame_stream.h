@@ -11,6 +11,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,6 +33,9 @@ ApiRequest StreamOpening(const HttpRequest& request);
 ApiResponse AnswerOpening(const HttpRequest& request, const RequestHandler& handle);
 
 // Answers an opening request the editor allowed and serves the stream until the page closes it,
-// the connection fails, or a message is larger than kMaxBodyBytes.
-void ServeStream(boost::asio::ip::tcp::socket socket, HttpRequest opening,
-                 const RequestHandler& handle);
+// the connection fails, a message is larger than kMaxBodyBytes, or the function returned is
+// called (which does nothing once the stream has ended). heldWhileOpen is kept for as long as the
+// stream lasts: the server's record of it among the open connections.
+std::function<void()> ServeStream(boost::asio::ip::tcp::socket socket, HttpRequest opening,
+                                  const RequestHandler& handle,
+                                  std::shared_ptr<void> heldWhileOpen);

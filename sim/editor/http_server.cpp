@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -60,6 +61,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Close() {
     closed_ = true;
+    if (closeStream_) {
+      closeStream_();
+      return;
+    }
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.close();
@@ -101,15 +106,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Send(AnswerRequest(parser_->get(), handle_), parser_->get().keep_alive());
   }
 
-  // The socket goes on as the frames' stream when the editor allows it; this connection ends.
+  // The socket goes on as the frames' stream when the editor allows it; this connection stays
+  // among the open ones, held by the stream, for as long as the stream lasts.
   void OpenStream() {
     const ApiResponse allowed = AnswerOpening(parser_->get(), handle_);
     if (allowed.status != 200) {
       Send(allowed, false);
       return;
     }
-    closed_ = true;
-    ServeStream(stream_.release_socket(), parser_->release(), handle_);
+    closeStream_ =
+        ServeStream(stream_.release_socket(), parser_->release(), handle_, shared_from_this());
   }
 
   void Send(const ApiResponse& answer, bool keepAlive) {
@@ -143,6 +149,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const RequestHandler& handle_;
   const std::string& policy_;
   std::list<Connection*>::iterator place_;
+  std::function<void()> closeStream_;  // once it is the frames' stream
   Clock::time_point waitingSince_;
   bool waiting_ = false;
   bool closed_ = false;
@@ -168,11 +175,18 @@ void MakeRoom() {
 void Accept(tcp::acceptor& acceptor, const RequestHandler& handle, const std::string& policy) {
   acceptor.async_accept([&acceptor, &handle, &policy](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
-    if (!error) {
-      MakeRoom();
-      socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
-      std::make_shared<Connection>(std::move(socket), handle, policy)->ReadRequest();
+    if (error) {
+      // Out of descriptors, say: the waiting connection stays waiting, so trying again at once
+      // would fail again at once, for as long as the shortage lasts.
+      auto pause = std::make_shared<asio::steady_timer>(acceptor.get_executor(), kAcceptPause);
+      pause->async_wait([&acceptor, &handle, &policy, pause](beast::error_code waitError) {
+        if (!waitError) Accept(acceptor, handle, policy);
+      });
+      return;
     }
+    MakeRoom();
+    socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
+    std::make_shared<Connection>(std::move(socket), handle, policy)->ReadRequest();
     Accept(acceptor, handle, policy);
   });
 }

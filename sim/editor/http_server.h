@@ -3,9 +3,11 @@
 //
 // Any local program can connect, so no connection may hold the server: a request's header must
 // arrive within kHeadDeadline, its body and its answer within kTransferDeadline, and when
-// kMaxConnections are open, a new connection closes the one that has waited longest for its
-// request. A per-peer cap would not help here: every peer is 127.0.0.1. The page's own requests
-// arrive whole at once, so they are never the longest waiting.
+// kMaxConnections are open (the frames' streams among them), a new connection closes the one that
+// has waited longest for its request, or else the oldest. A per-peer cap would not help here:
+// every peer is 127.0.0.1. The page's own requests arrive whole at once, so they are never the
+// longest waiting. When a connection cannot be taken (no descriptor left), the server tries again
+// after kAcceptPause rather than at once, which would only spin.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,7 @@ inline constexpr auto kHeadDeadline = std::chrono::seconds(10);
 inline constexpr auto kTransferDeadline = std::chrono::seconds(30);
 // More connections than a browser opens (six per site).
 inline constexpr int kMaxConnections = 64;
+inline constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 // Listens on 127.0.0.1:port (0: a free port the system picks), calls onListening with the port,
 // then serves until the process gets an interrupt or termination signal. A request whose header

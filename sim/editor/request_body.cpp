@@ -1,12 +1,12 @@
 #include "sim/editor/request_body.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/json_depth.h"
 #include "sim/editor/request_text.h"
+#include "sim/play/json_number.h"
 #include "sim/play/money_settle.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
@@ -47,16 +47,11 @@ void CheckValueText(const std::string& name, const std::string& text) {
 }
 
 int64_t WholeNumber(const json& value, const std::string& what, int64_t low, int64_t high) {
-  if (!value.is_number_integer()) throw Refused{400, what + " must be a whole number"};
-  const int64_t number = value.is_number_unsigned()
-                             ? static_cast<int64_t>(std::min<uint64_t>(
-                                   value.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
-                             : value.get<int64_t>();
-  if (number < low || number > high) {
-    throw Refused{400,
-                  what + " must be from " + std::to_string(low) + " to " + std::to_string(high)};
+  try {
+    return ReadWholeNumber(value, what, low, high);
+  } catch (const SimError& error) {
+    throw Refused{400, error.what()};
   }
-  return number;
 }
 
 }  // namespace
@@ -98,6 +93,13 @@ PreviewGame ReadPreviewGame(const json& root) {
   }
   WholeNumber(screen[0], "the screen width", 1, kMaxScreenSide);
   WholeNumber(screen[1], "the screen height", 1, kMaxScreenSide);
+  const json margin = root.value("margin", json::array({0, 0}));
+  if (!margin.is_array() || margin.size() != 2) {
+    throw Refused{400, "\"margin\" must be [x, y]"};
+  }
+  const ScreenMargin shownMargin{
+      static_cast<int32_t>(WholeNumber(margin[0], "the margin across", 0, kMaxScreenSide)),
+      static_cast<int32_t>(WholeNumber(margin[1], "the margin down", 0, kMaxScreenSide))};
   const int64_t change = WholeNumber(root.value("moneyChange", json(0)), "moneyChange",
                                      -kMaxMoneyChange, kMaxMoneyChange);
   const int64_t money = WholeNumber(game.value("money", json(0)), "the money",
@@ -114,12 +116,12 @@ PreviewGame ReadPreviewGame(const json& root) {
       {"screen", screen},
       {"game", game},
       {"steps", json::array({{{"at", 0}, {"mainLoop", MainLoopCallsToSettle(before)}},
-                             {{"at", 0},
+                             {{"at", kMoneyChangeShownMs + 1},
                               {"set", {{"money", money}}},
                               {"mainLoop", MainLoopCallsToSettle(change)},
                               {"present", 1}}})}};
   try {
-    return {ParseScenario(scenario.dump()), change != 0};
+    return {ParseScenario(scenario.dump()), shownMargin};
   } catch (const SimError& error) {
     throw Refused{400, std::string("the game state: ") + error.what()};
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/editor/frame_pieces.h"
 #include "sim/editor/settings_document.h"
 #include "sim/play/scenario.h"
 
@@ -25,11 +26,13 @@ nlohmann::json ParseBody(const std::string& body);
 std::vector<SettingText> ReadValues(const nlohmann::json& root);
 
 // The preview's game: the state of "game" at the size of "screen", the money first at
-// money - moneyChange and then at money, so that the change indicator shows; the balance is
-// given the calls it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
+// money - moneyChange long enough for any change to have gone, and then at money, so that the
+// money counter shows a change exactly when moneyChange is not 0; the balance is given the calls
+// it needs to reach each (sim/play/money_settle.h), and then one frame is drawn.
+// "margin": [x, y], the pixels beyond each edge of the screen the frame shows too, 0 when absent.
 struct PreviewGame {
   Scenario scenario;
-  bool moneyChangeShown = false;  // the frame shows a money change
+  ScreenMargin margin;  // what the frame shows beyond the screen's edges
 };
 PreviewGame ReadPreviewGame(const nlohmann::json& root);
 

@@ -7,14 +7,18 @@
 #  include <windows.h>
 #else
 #  include <dlfcn.h>
-#  include <unistd.h>
 #endif
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
+#include "sim/private_temp.h"
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
@@ -69,8 +73,6 @@ EntryPoint FindEntry(void* handle) {
 
 void CloseModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
 
-unsigned long ProcessId() { return GetCurrentProcessId(); }
-
 constexpr const char* kCopySuffix = ".dll";
 
 #else
@@ -95,17 +97,30 @@ EntryPoint FindEntry(void* handle) {
 
 void CloseModule(void* handle) { dlclose(handle); }
 
-unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
-
 constexpr const char* kCopySuffix = ".so";
 
 #endif
 
-std::filesystem::path PrivateCopyPath() {
+// A new name in the process's private folder for each load; empty, with error, without one.
+std::filesystem::path PrivateCopyPath(std::string& error) {
   static std::atomic<unsigned> counter{0};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  return folder / ("velomark-module-" + std::to_string(ProcessId()) + "-" +
-                   std::to_string(counter++) + kCopySuffix);
+  const std::filesystem::path folder = ProcessFolder(error);
+  if (folder.empty()) return {};
+  return folder / ("velomark-module-" + std::to_string(counter++) + kCopySuffix);
+}
+
+// The module's bytes into a file made new at copy (never one that stood there before).
+std::error_code CopyInto(const std::filesystem::path& from, const std::filesystem::path& copy) {
+  errno = 0;
+  std::ifstream file(from, std::ios::binary);
+  if (!file) {
+    return errno != 0 ? std::error_code(errno, std::generic_category())
+                      : std::make_error_code(std::errc::io_error);
+  }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+  if (file.bad()) return std::make_error_code(std::errc::io_error);
+  return WriteNewFile(copy, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace
@@ -114,19 +129,19 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::filesystem::path& pa
                                                  std::string& error) {
   const std::string name = Utf8Of(path);
   std::unique_ptr<LoadedModule> module(new LoadedModule);
-  module->copyPath_ = PrivateCopyPath();
-  std::error_code copyError;
-  std::filesystem::copy_file(path, module->copyPath_,
-                             std::filesystem::copy_options::overwrite_existing, copyError);
-  if (copyError) {
-    error = "cannot copy the module " + name + ": " + copyError.message();
-    module->copyPath_.clear();
+  std::string folderError;
+  const std::filesystem::path copy = PrivateCopyPath(folderError);
+  if (copy.empty()) {
+    error = "cannot copy the module " + name + ": " + folderError;
     return nullptr;
   }
-  // The copy takes the file's attributes: a read-only module (a player's installed DLL may be)
-  // would leave a read-only copy that Windows refuses to remove.
-  std::filesystem::permissions(module->copyPath_, std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add, copyError);
+  // A copy of its own is writable whatever the module's attributes (a player's installed DLL may
+  // be read-only), so Windows lets it be removed.
+  if (const std::error_code copyError = CopyInto(path, copy)) {
+    error = "cannot copy the module " + name + ": " + copyError.message();
+    return nullptr;
+  }
+  module->copyPath_ = copy;
   std::string reason;
   module->handle_ = OpenModule(module->copyPath_, reason);
   if (module->handle_ == nullptr) {

@@ -1,10 +1,12 @@
 #include "sim/pack/pack_trial.h"
 
+#include <map>
 #include <system_error>
 
 #include "sim/pack/installed_hud.h"
 #include "sim/play/png_files.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/render/file_bytes.h"
 #include "sim/render/png_io.h"
 #include "sim/utf8_path.h"
@@ -48,16 +50,19 @@ std::vector<ZipFileToWrite> ChosenFiles(const PackReading& reading, PackPart par
 
 StagedHud::StagedHud(const fs::path& gameDir, const std::vector<ZipFileToWrite>& chosen)
     : folder_("pack"), gameDir_(folder_.Path() / "game") {
-  std::vector<ZipFileToWrite> files = InstalledHud(gameDir);
-  files.insert(files.end(), chosen.begin(), chosen.end());  // later ones win
-  for (const ZipFileToWrite& file : files) {
-    const fs::path path = GamePathOf(gameDir_, file.name);
+  std::map<std::string, const std::vector<uint8_t>*> files;
+  const std::vector<ZipFileToWrite> installed = InstalledHud(gameDir);
+  for (const auto* list : {&installed, &chosen}) {  // the chosen files over the installed ones
+    for (const ZipFileToWrite& file : *list) files[file.name] = &file.bytes;
+  }
+  for (const auto& [name, bytes] : files) {
+    const fs::path path = GamePathOf(gameDir_, name);
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::string writeError;
-    if (error || !WriteWholeFile(Utf8Of(path), file.bytes, writeError)) {
+    if (!error) error = WriteNewFile(path, *bytes);
+    if (error) {
       throw SimError("cannot lay out the pack in the private folder " + Utf8Of(folder_.Path()) +
-                     ": " + writeError);
+                     ": " + error.message());
     }
   }
 }

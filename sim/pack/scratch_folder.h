@@ -1,6 +1,5 @@
-// A folder of this process's own in the system's temporary folder, removed with the object: on
-// POSIX made by mkdtemp (mode 0700, a name nobody can guess or take first), on Windows under the
-// user's own temporary folder with a random name, created only if nothing holds it.
+// A folder of its own for one piece of work, removed with the object, inside the process's
+// private folder (sim/private_temp.h), which nobody else can enter.
 #pragma once
 
 #include <filesystem>

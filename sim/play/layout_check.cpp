@@ -8,7 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/canvas.h"
 #include "core/settings_table.h"
+#include "sim/play/money_settle.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario_runner.h"
 
@@ -16,74 +18,50 @@ namespace {
 
 // --- The widgets' keys ----------------------------------------------------------------------
 
-// What a warning calls a widget and the keys that place and size it, across and down, the one
-// that places it first.
+// What a warning calls a widget and the keys that place it, across and down, the one that places
+// it first; its size keys are its row's in kWidgets (sim/play/widgets.h).
 struct WidgetKeys {
   Widget widget;
   const char* noun;
-  bool ComponentSettings::*on;
-  const char* switchKey;
   const char* across[3];
   const char* down[3];
-  const char* pieces;  // its letters or stars, or null
-  const char* pieceWidth;
-  const char* pieceHeight;
+  const char* pieces;       // its letters or stars, or null
   const char* whileChange;  // the key that places it while the money shows a change, or null
 };
 
-// In the order of Widget, which is the order the frame draws them in.
+// One row for each of kWidgets, in its order, which is the order the frame draws them in.
 constexpr WidgetKeys kWidgetKeys[] = {
-    {Widget::kRadarBar,
-     "the radar bar",
-     &ComponentSettings::bRadarBar,
-     "bRadarBar",
-     {"fX", "fWidth"},
-     {"fY", "fHeight"},
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
+    {Widget::kRadarBar, "the radar bar", {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr},
     {Widget::kMoney,
      "the money",
-     &ComponentSettings::bMoney,
-     "bMoney",
      {"fX", "fLetterWidth", "fLetterOffset"},
      {"fY", "fYOffset", "fLetterHeight"},
      "the money's letters",
-     "fLetterWidth",
-     "fLetterHeight",
      "fYOffset"},
     {Widget::kAmmo,
      "the ammo",
-     &ComponentSettings::bAmmo,
-     "bAmmo",
      {"fX", "fXOffset", "fLetterWidth"},
      {"fY", "fYOffset", "fLetterHeight"},
      "the ammo's letters",
-     "fLetterWidth",
-     "fLetterHeight",
      "fYOffset"},
-    {Widget::kCrosshair,
-     "the crosshair",
-     &ComponentSettings::bCrosshair,
-     "bCrosshair",
-     {"fX", "fWidth"},
-     {"fY", "fHeight"},
-     nullptr,
-     nullptr,
-     nullptr,
-     nullptr},
+    {Widget::kCrosshair, "the crosshair", {"fX", "fWidth"}, {"fY", "fHeight"}, nullptr, nullptr},
     {Widget::kStar,
      "the row of stars",
-     &ComponentSettings::bStar,
-     "bStar",
      {"fX", "fWidth", "fOffset"},
      {"fY", "fHeight"},
      "the stars",
-     "fWidth",
-     "fHeight",
      nullptr},
 };
+
+constexpr bool KeysInWidgetOrder() {
+  for (size_t i = 0; i < std::size(kWidgetKeys); ++i) {
+    if (kWidgetKeys[i].widget != kWidgets[i].widget) return false;
+  }
+  return std::size(kWidgetKeys) == std::size(kWidgets);
+}
+static_assert(KeysInWidgetOrder(),
+              "kWidgetKeys (sim/play/layout_check.cpp) needs one row for each row of kWidgets "
+              "(sim/play/widgets.h), in its order");
 
 std::string Key(Widget widget, const char* key) {
   return std::string(WidgetName(widget)) + "." + key;
@@ -124,10 +102,10 @@ bool ShowsArea(const WidgetDraw& draw) { return Shows(draw) && draw.w > 0 && dra
 
 // Pixels at kLayoutScreen in canvas units.
 double AcrossUnits(int64_t pixels) {
-  return static_cast<double>(pixels) * 640.0 / kLayoutScreen.width;
+  return static_cast<double>(pixels) * kCanvasWidth / kLayoutScreen.width;
 }
 double DownUnits(int64_t pixels) {
-  return static_cast<double>(pixels) * 448.0 / kLayoutScreen.height;
+  return static_cast<double>(pixels) * kCanvasHeight / kLayoutScreen.height;
 }
 
 // To a tenth: "12", "2.5".
@@ -298,16 +276,17 @@ void FindSmallPieces(const std::vector<WidgetDraw>& draws, std::vector<Finding>&
       drawn = true;
     }
     if (!drawn || (w >= kSmallestSide && h >= kSmallestSide)) continue;
+    const char* const* sizeKeys = RowOf(keys.widget).sizeKeys;
     findings.push_back(
         {std::string("small ") + WidgetName(keys.widget),
          WidgetName(keys.widget),
-         w < kSmallestSide ? keys.pieceWidth : keys.pieceHeight,
+         w < kSmallestSide ? sizeKeys[0] : sizeKeys[1],
          std::string(keys.pieces) + " are drawn " + std::to_string(w) + " × " + std::to_string(h) +
              " pixels at " + std::to_string(kLayoutScreen.width) + " × " +
              std::to_string(kLayoutScreen.height),
          ", too small to make out (" + std::to_string(kSmallestSide) +
              " pixels a side at least; change " +
-             OneOf({Key(keys.widget, keys.pieceWidth), Key(keys.widget, keys.pieceHeight)}) + ")",
+             OneOf({Key(keys.widget, sizeKeys[0]), Key(keys.widget, sizeKeys[1])}) + ")",
          {keys.widget}});
   }
 }
@@ -329,13 +308,15 @@ struct InvisibleColours {
   void Float(const char*, const char*, float&) {}
   void Color(const char* section, const char* stem, ArgbColor& color) {
     for (const WidgetKeys& keys : kWidgetKeys) {
-      if (std::string_view(section) != WidgetName(keys.widget)) continue;
-      if (!(settings.Components.*keys.on) || (color >> 24) != 0) return;
+      const WidgetRow& row = RowOf(keys.widget);
+      if (std::string_view(section) != row.name) continue;
+      if (!(settings.Components.*row.on) || (color >> 24) != 0) return;
       const std::string noun = keys.noun;
       warnings.push_back({section,
                           std::string(stem) + kColorChannels[0],
                           "alpha 0, so what " + noun + " draws in this colour never shows, " +
-                              "though " + noun + " is on (Components." + keys.switchKey + ")",
+                              "though " + noun + " is on (Components." + SwitchKeyOf(keys.widget) +
+                              ")",
                           {keys.widget}});
     }
   }
@@ -366,6 +347,12 @@ void AddFindings(const std::vector<Finding>& findings, const std::vector<Finding
 
 }  // namespace
 
+WidgetSizeKeys SizeKeysOf(Widget widget) {
+  const WidgetRow& row = RowOf(widget);
+  return {row.sizeKeys[0], row.sizeKeys[1],
+          kWidgetKeys[static_cast<int>(widget)].pieces != nullptr};
+}
+
 // --- Playing --------------------------------------------------------------------------------
 
 LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,
@@ -373,21 +360,18 @@ LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,
   CheckModuleFile(modulePath);
   Scenario scenario = PreviewTimeline(kLayoutScreen);
   const size_t everything = scenario.steps.size() - 1;
-  // The money's change shows for 4 s.
   ScenarioStep changeGone;
-  changeGone.at = scenario.steps.back().at + 5000;
+  changeGone.at = scenario.steps.back().at + kMoneyChangeShownMs + 1;
   changeGone.mainLoopCalls = 1;
   changeGone.presentCalls = 1;
   scenario.steps.push_back(changeGone);
 
-  WidgetDraws draws;
   LayoutFrames frames;
-  size_t step = 0;
-  PlayScenario(modulePath, scenario, draws, decoder, [&](const ScenarioStep&) {
-    if (step == everything) frames.changeShown = draws.Draws(true);
-    if (step == everything + 1) frames.changeGone = draws.Draws(false);
-    ++step;
-  });
+  PlayWithWidgetDraws(modulePath, scenario, nullptr, decoder,
+                      [&](const ScenarioStep& step, const std::vector<WidgetDraw>& draws) {
+                        if (&step == &scenario.steps[everything]) frames.changeShown = draws;
+                        if (&step == &scenario.steps[everything + 1]) frames.changeGone = draws;
+                      });
   return frames;
 }
 

@@ -39,6 +39,15 @@ struct LayoutWarning {
   std::vector<Widget> widgets;
 };
 
+// The keys that size a widget, across and down: those of its letters or stars ("pieces": their
+// proportions are the glyphs' own), else those of the whole widget.
+struct WidgetSizeKeys {
+  const char* width;
+  const char* height;
+  bool pieces;
+};
+WidgetSizeKeys SizeKeysOf(Widget widget);
+
 // The two frames' draws, each with its widget.
 struct LayoutFrames {
   std::vector<WidgetDraw> changeShown;

@@ -37,10 +37,6 @@ constexpr std::string_view kLedgerHeading =
     "Files written by velomark-sim --preview, which replaces or removes them only while they are "
     "unchanged: checksum, size in bytes, name.";
 
-std::string SizeName(const ScreenSize& size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 // 64-bit FNV-1a: tells a file the preview wrote from one changed since.
 uint64_t Checksum(const std::vector<uint8_t>& bytes) {
   uint64_t hash = 0xCBF29CE484222325u;
@@ -158,15 +154,7 @@ std::optional<ScreenSize> MainDisplaySize() { return std::nullopt; }
 // The snapshots are named after the size first, so that a folder sorted by name shows each size
 // together.
 Scenario PreviewTimeline(const ScreenSize& size) {
-  const std::string prefix = SizeName(size) + " ";
-  std::string steps(kPreviewSteps);
-  const std::string key = "\"snapshot\": \"";
-  for (size_t at = steps.find(key); at != std::string::npos; at = steps.find(key, at + 1)) {
-    steps.insert(at + key.size(), prefix);
-  }
-  return ParseScenario(R"({ "screen": [)" + std::to_string(size.width) + ", " +
-                       std::to_string(size.height) + R"(], "game": )" + std::string(kPreviewGame) +
-                       R"(, "steps": )" + steps + "}");
+  return ParseScenario(PreviewScenarioText(size));
 }
 
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen) {

@@ -1,6 +1,5 @@
 #include "sim/play/preview_folder.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "sim/play/preview.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool NotOursToWrite(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
 // Whether the folder can be made (if missing) and written, found by writing a file into it or
 // into the nearest folder above it that exists, so that nothing is left behind; false only for
 // a lack of rights, so that any other failure shows where it happens.
@@ -35,12 +33,7 @@ bool Writable(const fs::path& folder) {
   while (!fs::exists(existing, error) && existing.has_relative_path()) {
     existing = existing.parent_path();
   }
-  const fs::path probe = existing / "velomark-preview-probe.tmp";
-  errno = 0;
-  const bool made = static_cast<bool>(std::ofstream(probe, std::ios::binary));
-  const int cause = errno;
-  fs::remove(probe, error);
-  return made || !NotOursToWrite(cause);
+  return !IsLackOfRights(CanCreateFilesIn(existing));
 }
 
 #if defined(_WIN32)

@@ -56,3 +56,19 @@ std::vector<PreviewState> PreviewStates() {
   }
   return states;
 }
+
+std::string PreviewScenarioText(const ScreenSize& size, std::string_view steps) {
+  using json = nlohmann::json;
+  const std::string prefix = std::to_string(size.width) + "x" + std::to_string(size.height) + " ";
+  json sized = json::parse(steps);
+  for (json& step : sized) {
+    const auto snapshot = step.find("snapshot");
+    if (snapshot != step.end() && snapshot->is_string()) {
+      *snapshot = prefix + snapshot->get<std::string>();
+    }
+  }
+  return json{{"screen", {size.width, size.height}},
+              {"game", json::parse(kPreviewGame)},
+              {"steps", std::move(sized)}}
+      .dump();
+}

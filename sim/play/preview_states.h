@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/play/screen_size.h"
+
 // The timeline's game before its first step, and its steps, as scenario JSON.
 extern const std::string_view kPreviewGame;
 extern const std::string_view kPreviewSteps;
@@ -19,3 +21,9 @@ struct PreviewState {
 };
 
 std::vector<PreviewState> PreviewStates();
+
+// The preview's scenario at one size, as JSON text: kPreviewGame on that screen through the
+// steps (a scenario's steps array, as JSON), each snapshot's name led by the size
+// ("1920x1080 03 crosshair pistol.png"). Built as JSON, not spliced into its text, so a name
+// stays itself whatever it holds and however the steps are laid out.
+std::string PreviewScenarioText(const ScreenSize& size, std::string_view steps = kPreviewSteps);

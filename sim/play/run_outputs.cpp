@@ -6,6 +6,7 @@
 
 #include "sim/play/png_files.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +35,18 @@ void RunOutputs::Prepare() {
       createdOutDir_ = true;
     }
     // Permissions alone do not tell (read-only mounts, access lists): try writing a file.
-    const fs::path probe = outDir_ / ".velomark-sim-write-test";
-    const bool writable = static_cast<bool>(std::ofstream(probe, std::ios::binary) << 'x');
-    fs::remove(probe, error);
-    if (!writable) throw SimError(folder + ": cannot write files in the output folder");
+    if (const std::error_code refused = CanCreateFilesIn(outDir_)) {
+      throw SimError(folder + ": cannot write files in the output folder: " + refused.message());
+    }
   }
   if (traceFile_) {
-    traceTemporary_ = *traceFile_;
-    traceTemporary_ += ".partial";
-    trace_.open(traceTemporary_, std::ios::binary | std::ios::trunc);
-    if (!trace_) {
+    // Made new under a name nobody can foresee, then opened: never a file or link put there.
+    traceTemporary_ = TemporaryPathBeside(*traceFile_);
+    const bool made = !WriteNewFile(traceTemporary_, {});
+    if (made) trace_.open(traceTemporary_, std::ios::binary | std::ios::trunc);
+    if (!trace_.is_open()) {
+      std::error_code ignored;
+      if (made) fs::remove(traceTemporary_, ignored);
       traceTemporary_.clear();
       std::error_code error;
       const bool folderExists = fs::is_directory(traceFile_->parent_path(), error);
@@ -63,14 +66,37 @@ std::ostream* RunOutputs::TraceStream() {
 
 void RunOutputs::SaveSnapshot(const std::string& name, const Image& frame) {
   const fs::path file = outDir_ / PathFromUtf8(name);
-  std::string error;
-  if (!WriteSnapshot(Utf8Of(file), frame, error)) throw SimError(error);
-  if (std::find(snapshots_.begin(), snapshots_.end(), file) == snapshots_.end()) {
-    snapshots_.push_back(file);
+  // Written beside its place and moved there only by Commit: a run that fails leaves a snapshot
+  // of an earlier run, of the same name, as it was.
+  std::error_code folderError;
+  if (fs::is_directory(file, folderError)) {
+    throw SimError(Utf8Of(file) + ": cannot save the snapshot, a folder of that name is there");
   }
+  const fs::path pending = TemporaryPathBeside(file);
+  std::string error;
+  if (!WriteSnapshot(Utf8Of(pending), frame, error)) throw SimError(error);
+  const auto known = std::find(snapshots_.begin(), snapshots_.end(), file);
+  if (known == snapshots_.end()) {
+    snapshots_.push_back(file);
+    pending_.push_back(pending);
+    return;
+  }
+  fs::path& earlier = pending_[static_cast<size_t>(known - snapshots_.begin())];
+  std::error_code ignored;
+  fs::remove(earlier, ignored);
+  earlier = pending;
 }
 
 void RunOutputs::Commit() {
+  for (size_t i = 0; i < snapshots_.size(); ++i) {
+    std::error_code error;
+    fs::rename(pending_[i], snapshots_[i], error);
+    if (error) {
+      throw SimError(Utf8Of(snapshots_[i]) +
+                     ": cannot move the snapshot into place: " + error.message());
+    }
+    pending_[i].clear();
+  }
   if (traceToStandardOutput_) std::cout.flush();
   if (trace_.is_open()) {
     trace_.close();
@@ -90,7 +116,10 @@ void RunOutputs::RemoveAll() {
   std::error_code error;
   if (trace_.is_open()) trace_.close();
   if (!traceTemporary_.empty()) fs::remove(traceTemporary_, error);
-  for (const fs::path& snapshot : snapshots_) fs::remove(snapshot, error);
+  for (const fs::path& pending : pending_) {
+    if (!pending.empty()) fs::remove(pending, error);
+  }
+  pending_.clear();
   snapshots_.clear();
   // Removes the folder only while empty: files the player put there since are kept.
   if (createdOutDir_) fs::remove(outDir_, error);

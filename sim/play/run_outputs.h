@@ -1,6 +1,7 @@
 // The files a run writes: the trace and the snapshots. Every destination is checked before the
-// module runs, the trace is written under a temporary name and moved into place only when the
-// run succeeds, and a run that fails removes whatever it wrote, so no half-finished output stays.
+// module runs, the trace and the snapshots are written under temporary names and moved into place
+// only when the run succeeds, and a run that fails removes whatever it wrote, so no half-finished
+// output stays and the outputs of an earlier run stay as they were.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +19,8 @@ class RunOutputs {
   // when takesSnapshots.
   RunOutputs(std::optional<std::filesystem::path> traceFile, bool traceToStandardOutput,
              std::filesystem::path outDir, bool takesSnapshots);
-  // Without Commit, removes the temporary trace, the snapshots written and an output folder
-  // this run created, if it is empty.
+  // Without Commit, removes the temporary trace and snapshots and an output folder this run
+  // created, if it is empty.
   ~RunOutputs();
   RunOutputs(const RunOutputs&) = delete;
   RunOutputs& operator=(const RunOutputs&) = delete;
@@ -31,10 +32,11 @@ class RunOutputs {
   // Where trace lines go; null when no trace is written.
   std::ostream* TraceStream();
 
-  // Writes out the snapshot atomically. Throws SimError.
+  // Writes out the snapshot under a temporary name beside its own. Throws SimError.
   void SaveSnapshot(const std::string& name, const Image& frame);
 
-  // Moves the trace into place. Throws SimError, after removing everything, when that fails.
+  // Moves the snapshots and the trace into place. Throws SimError, after removing what is not in
+  // place yet, when that fails.
   void Commit();
 
   const std::vector<std::filesystem::path>& Snapshots() const { return snapshots_; }
@@ -49,6 +51,7 @@ class RunOutputs {
   std::filesystem::path outDir_;
   bool takesSnapshots_;
   bool createdOutDir_ = false;
-  std::vector<std::filesystem::path> snapshots_;
+  std::vector<std::filesystem::path> snapshots_;  // where they go
+  std::vector<std::filesystem::path> pending_;    // where each is written until Commit
   bool committed_ = false;
 };

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "sim/play/json_number.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
 #include "sim/utf8_path.h"
@@ -59,14 +60,6 @@ constexpr std::string_view kScreenKey = "screen";
 
 [[noreturn]] void Fail(const std::string& message) { throw SimError(message); }
 
-// A JSON value as the author wrote it, shortened for an error line.
-std::string Found(const json& value) {
-  std::string text = value.dump();
-  constexpr size_t kMaxShown = 40;
-  if (text.size() > kMaxShown) text = text.substr(0, kMaxShown - 3) + "...";
-  return text;
-}
-
 std::string MemberPath(const std::string& path, std::string_view key) {
   std::string member = path;
   if (!member.empty()) member += '.';
@@ -75,7 +68,7 @@ std::string MemberPath(const std::string& path, std::string_view key) {
 }
 
 void RequireObject(const json& value, const std::string& path) {
-  if (!value.is_object()) Fail(path + " must be a JSON object {...}, not " + Found(value));
+  if (!value.is_object()) Fail(path + " must be a JSON object {...}, not " + FoundJson(value));
 }
 
 void RequireKnownKeys(const json& object, const std::string& path,
@@ -87,30 +80,8 @@ void RequireKnownKeys(const json& object, const std::string& path,
   }
 }
 
-// The value when it is a JSON whole number that fits 64 signed bits.
-std::optional<int64_t> WholeNumber(const json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<uint64_t>();
-    if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-    return static_cast<int64_t>(number);
-  }
-  if (value.is_number_integer()) return value.get<int64_t>();
-  return std::nullopt;
-}
-
-int64_t ReadWhole(const json& value, const std::string& path, int64_t min, int64_t max) {
-  const std::optional<int64_t> number = WholeNumber(value);
-  if (!number) Fail(path + " must be a whole number, not " + Found(value));
-  if (*number < 0 && min == 0) Fail(path + " is " + Found(value) + ", but must not be negative");
-  if (*number < min || *number > max) {
-    Fail(path + " must be from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
-         Found(value));
-  }
-  return *number;
-}
-
 bool ReadBool(const json& value, const std::string& path) {
-  if (!value.is_boolean()) Fail(path + " must be true or false, not " + Found(value));
+  if (!value.is_boolean()) Fail(path + " must be true or false, not " + FoundJson(value));
   return value.get<bool>();
 }
 
@@ -118,7 +89,7 @@ float ReadFloat(const json& value, const std::string& path) {
   if (value.is_number()) {
     const auto number = value.get<double>();
     if (std::isfinite(number) && std::fabs(number) > FLT_MAX) {
-      Fail(path + " is too large for a float: " + Found(value));
+      Fail(path + " is too large for a float: " + FoundJson(value));
     }
     return static_cast<float>(number);
   }
@@ -131,7 +102,7 @@ float ReadFloat(const json& value, const std::string& path) {
     if (text == "-0") return -0.0f;
   }
   Fail(path + " must be a number or one of \"nan\", \"inf\", \"-inf\", \"-0\", not " +
-       Found(value));
+       FoundJson(value));
 }
 
 template <typename T>
@@ -142,13 +113,13 @@ T ReadFieldValue(const json& value, const std::string& path) {
     return ReadFloat(value, path);
   } else {
     return static_cast<T>(
-        ReadWhole(value, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        ReadWholeNumber(value, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
   }
 }
 
 void ReadScreen(const json& value, const std::string& path, std::vector<GameChange>& changes) {
   const auto side = [&](size_t index) -> std::optional<int32_t> {
-    const std::optional<int64_t> number = WholeNumber(value[index]);
+    const std::optional<int64_t> number = JsonWholeNumber(value[index]);
     if (!number || !IsScreenSide(*number)) return std::nullopt;
     return static_cast<int32_t>(*number);
   };
@@ -160,7 +131,7 @@ void ReadScreen(const json& value, const std::string& path, std::vector<GameChan
   }
   if (!width || !height) {
     Fail(path + " must be [width, height], each a whole number from 1 to " +
-         std::to_string(kMaxScreenSide) + ", not " + Found(value));
+         std::to_string(kMaxScreenSide) + ", not " + FoundJson(value));
   }
   changes.emplace_back(FieldChange<int32_t>{&GameState::screenWidth, *width});
   changes.emplace_back(FieldChange<int32_t>{&GameState::screenHeight, *height});
@@ -209,7 +180,7 @@ ScenarioStep ReadStep(const json& object, const std::string& path, uint32_t prev
   step.at = previousAt;
   if (object.contains("at")) {
     step.at = static_cast<uint32_t>(
-        ReadWhole(object["at"], path + ".at", 0, std::numeric_limits<uint32_t>::max()));
+        ReadWholeNumber(object["at"], path + ".at", 0, std::numeric_limits<uint32_t>::max()));
     if (step.at < previousAt) {
       Fail(path + ".at is " + std::to_string(step.at) + ", earlier than the " +
            std::to_string(previousAt) + " of the step before; \"at\" must never decrease");
@@ -219,17 +190,17 @@ ScenarioStep ReadStep(const json& object, const std::string& path, uint32_t prev
   constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
   if (object.contains("mainLoop")) {
     step.mainLoopCalls =
-        static_cast<int32_t>(ReadWhole(object["mainLoop"], path + ".mainLoop", 0, kMaxCount));
+        static_cast<int32_t>(ReadWholeNumber(object["mainLoop"], path + ".mainLoop", 0, kMaxCount));
   }
   if (object.contains("present")) {
     step.presentCalls =
-        static_cast<int32_t>(ReadWhole(object["present"], path + ".present", 0, kMaxCount));
+        static_cast<int32_t>(ReadWholeNumber(object["present"], path + ".present", 0, kMaxCount));
   }
   if (object.contains("snapshot")) {
     const json& name = object["snapshot"];
     if (!name.is_string() || !IsPlainPngName(name.get<std::string>())) {
       Fail(path + ".snapshot must be a file name ending in .png, without folders, not " +
-           Found(name));
+           FoundJson(name));
     }
     step.snapshot = name.get<std::string>();
   }
@@ -257,6 +228,19 @@ void Apply(const std::vector<GameChange>& changes, GameState& state) {
   }
 }
 
+std::vector<GameKeyInfo> ScenarioGameKeys() {
+  std::vector<GameKeyInfo> keys;
+  for (const GameKey& key : kGameKeys) {
+    const GameKeyKind kind = std::holds_alternative<Member<bool>>(key.field) ? GameKeyKind::kSwitch
+                             : std::holds_alternative<Member<float>>(key.field)
+                                 ? GameKeyKind::kFloat
+                                 : GameKeyKind::kWholeNumber;
+    keys.push_back({key.name, kind});
+  }
+  keys.push_back({kScreenKey, GameKeyKind::kScreen});
+  return keys;
+}
+
 bool Scenario::TakesSnapshots() const {
   for (const ScenarioStep& step : steps) {
     if (!step.snapshot.empty()) return true;
@@ -266,14 +250,14 @@ bool Scenario::TakesSnapshots() const {
 
 Scenario ParseScenario(std::string_view text) {
   const json root = ParseJson(text);
-  if (!root.is_object()) Fail("the scenario must be a JSON object {...}, not " + Found(root));
+  if (!root.is_object()) Fail("the scenario must be a JSON object {...}, not " + FoundJson(root));
   RequireKnownKeys(root, "", {"screen", "tickStart", "game", "steps"});
 
   Scenario scenario;
   if (root.contains("screen")) ReadScreen(root["screen"], "screen", scenario.initial);
   if (root.contains("tickStart")) {
     scenario.tickStart = static_cast<uint32_t>(
-        ReadWhole(root["tickStart"], "tickStart", 0, std::numeric_limits<uint32_t>::max()));
+        ReadWholeNumber(root["tickStart"], "tickStart", 0, std::numeric_limits<uint32_t>::max()));
   }
   // After the top-level screen, so that a "screen" inside "game" has the last word.
   if (root.contains("game")) {
@@ -282,7 +266,7 @@ Scenario ParseScenario(std::string_view text) {
   }
   if (root.contains("steps")) {
     const json& steps = root["steps"];
-    if (!steps.is_array()) Fail("steps must be a JSON array [...], not " + Found(steps));
+    if (!steps.is_array()) Fail("steps must be a JSON array [...], not " + FoundJson(steps));
     uint32_t previousAt = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
       scenario.steps.push_back(ReadStep(steps[i], "steps[" + std::to_string(i) + "]", previousAt));

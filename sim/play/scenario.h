@@ -49,6 +49,15 @@ struct Scenario {
   bool TakesSnapshots() const;
 };
 
+// The game keys a scenario's "game" and "set" take, in the order of the game's state: the one
+// list of them, which the usage text and the docs print.
+enum class GameKeyKind { kSwitch, kWholeNumber, kFloat, kScreen };
+struct GameKeyInfo {
+  std::string_view name;
+  GameKeyKind kind;  // a float also takes "nan", "inf", "-inf" and "-0"
+};
+std::vector<GameKeyInfo> ScenarioGameKeys();
+
 // Validates the whole scenario. Throws SimError saying what is wrong and where, as
 // "unknown key steps[2].set.helth"; the caller adds the file's name.
 Scenario ParseScenario(std::string_view text);

@@ -6,8 +6,10 @@
 #include "sim/play/settings_check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -51,11 +53,12 @@ class Checker {
     const Conversion<float> number = ConvertToFloat(value.text.c_str());
     member = number.value;
     if (number.error != nullptr) {
-      Error(value, section, key, number.error);
+      NumberError(value, section, key, number.error == kStofOutOfRange);
     } else if (!std::isfinite(number.value)) {
       Warn(value.line, section, key,
            "not a finite number, so nothing is drawn right (value \"" + value.text + "\")");
     } else {
+      WarnIfHexadecimal(value, section, key, number.value, number.end);
       WarnIfTextFollows(value, section, key, number.end);
     }
   }
@@ -67,7 +70,7 @@ class Checker {
       const Conversion<int32_t> number = ConvertToInt32(value.text.c_str());
       color = color << 8 | (static_cast<uint32_t>(number.value) & 0xFFu);
       if (number.error != nullptr) {
-        Error(value, section, key.c_str(), number.error);
+        NumberError(value, section, key.c_str(), number.error == kStoiOutOfRange);
       } else if (number.value < 0 || number.value > 255) {
         Warn(value.line, section, key.c_str(),
              "outside 0 to 255; only its low 8 bits count, so " + std::to_string(number.value) +
@@ -135,15 +138,15 @@ class Checker {
     } catch (const SimError& error) {
       WarnLine(kNoLine, std::string("the layout is not checked: ") + error.what());
     }
-    bool flagged[std::size(kWidgetsInOrder)] = {};
+    bool flagged[std::size(kWidgets)] = {};
     for (const LayoutWarning& warning : LayoutWarnings(frames, settings)) {
       const ProfileLookup lookup = FindProfileKey(contents_, warning.section, warning.key);
       Warn(lookup.found ? lookup.line.number : kNoLine, warning.section.c_str(),
            warning.key.c_str(), warning.words);
       for (const Widget widget : warning.widgets) flagged[static_cast<int>(widget)] = true;
     }
-    for (const Widget widget : kWidgetsInOrder) {
-      if (flagged[static_cast<int>(widget)]) flagged_.push_back(WidgetName(widget));
+    for (const WidgetRow& row : kWidgets) {
+      if (flagged[static_cast<int>(row.widget)]) flagged_.push_back(row.name);
     }
   }
 
@@ -194,6 +197,42 @@ class Checker {
     Warn(value.line, section, key, words);
   }
 
+  // The plug-in reads "0x" and what follows as a hexadecimal number, which a player rarely means.
+  void WarnIfHexadecimal(const Value& value, const char* section, const char* key, float number,
+                         const char* end) {
+    const std::string_view text = value.text;
+    const std::string_view read = text.substr(0, text.size() - std::string_view(end).size());
+    const std::string_view digits =
+        read.substr(std::min(read.size(), read.find_first_not_of(" \t\n\v\f\r+-")));
+    if (!digits.starts_with("0x") && !digits.starts_with("0X")) return;
+    char shown[32];
+    const auto written = std::to_chars(shown, shown + sizeof shown, number);
+    Warn(value.line, section, key,
+         std::string(TrimProfileBlanks(read)) +
+             " is read as a hexadecimal number, so it reads as " + std::string(shown, written.ptr));
+  }
+
+  // A number the plug-in cannot read, in a player's words; the plug-in stops at it.
+  void NumberError(const Value& value, const char* section, const char* key, bool outOfRange) {
+    std::string words;
+    if (value.line == kNoLine) {
+      words = "the key is missing, and the plug-in needs a number here";
+    } else if (TrimProfileBlanks(value.text).empty()) {
+      words = "the value is empty, and the plug-in needs a number here";
+    } else if (!outOfRange) {
+      words = "\"" + value.text + "\" is not a number";
+    } else {
+      // Only the words depend on the size: too far from 0, or too close to it for a float.
+      const double size = std::fabs(std::strtod(value.text.c_str(), nullptr));
+      words = value.text + (size >= 1.0 ? " is too large for a number"
+                                        : " is too close to 0 for a number; write 0 instead");
+    }
+    problems_.push_back(
+        {value.line,
+         {Place(value.line) + section + "." + key + ": " + words, false, section, key}});
+    ++errors_;
+  }
+
   // Whether the switch is on.
   bool CheckBool(const char* section, const char* key) {
     const Value value = Read(section, key);
@@ -206,14 +245,6 @@ class Checker {
 
   std::string Place(size_t line) const {
     return line == kNoLine ? name_ + ": " : name_ + ":" + std::to_string(line) + ": ";
-  }
-
-  void Error(const Value& value, const char* section, const char* key, const char* words) {
-    std::string text =
-        Place(value.line) + section + "." + key + ": " + words + " (value \"" + value.text + "\")";
-    if (value.line == kNoLine) text += ", the key is missing";
-    problems_.push_back({value.line, {std::move(text), false, section, key}});
-    ++errors_;
   }
 
   void Warn(size_t line, const char* section, const char* key, const std::string& words) {

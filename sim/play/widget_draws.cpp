@@ -1,12 +1,10 @@
 #include "sim/play/widget_draws.h"
 
-namespace {
+#include <algorithm>
+#include <optional>
 
-constexpr const char* kWidgetNames[] = {"RadarBar", "Money", "Ammo", "Crosshair", "Star"};
-
-}  // namespace
-
-const char* WidgetName(Widget widget) { return kWidgetNames[static_cast<int>(widget)]; }
+#include "sim/play/observer_pair.h"
+#include "sim/play/scenario_runner.h"
 
 void WidgetDraws::OnPresentBegins() { calls_.clear(); }
 
@@ -36,37 +34,82 @@ void WidgetDraws::OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t
   calls_.push_back({kind, x, y, w, h, color});
 }
 
-std::vector<WidgetDraw> WidgetDraws::Draws(bool moneyChangeShown) const {
-  // The glyphs up to moneyEnd are the money's.
-  size_t moneyEnd = 0;
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    if (calls_[i].kind == Kind::kDollar) {
-      moneyEnd = i + 1;
-      break;
-    }
-  }
-  const auto kindAt = [&](size_t i) { return i < calls_.size() ? calls_[i].kind : Kind::kBox; };
-  if (moneyEnd > 0) {
-    if (kindAt(moneyEnd) == Kind::kSign) ++moneyEnd;
-    if (moneyChangeShown) {
-      while (kindAt(moneyEnd) == Kind::kDigit) ++moneyEnd;
-      if (kindAt(moneyEnd) == Kind::kSign) ++moneyEnd;
-    }
-  }
+bool WidgetDraws::IsGlyph(Kind kind) {
+  return kind == Kind::kDigit || kind == Kind::kDollar || kind == Kind::kSign;
+}
+
+size_t WidgetDraws::Glyphs() const {
+  return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(),
+                                           [](const Call& call) { return IsGlyph(call.kind); }));
+}
+
+std::vector<WidgetDraw> WidgetDraws::Draws(size_t moneyGlyphs) const {
   std::vector<WidgetDraw> draws;
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    const Call& call = calls_[i];
+  size_t glyphs = 0;
+  for (const Call& call : calls_) {
     Widget widget = Widget::kRadarBar;
     switch (call.kind) {
       case Kind::kBox: widget = Widget::kRadarBar; break;
       case Kind::kDigit:
       case Kind::kDollar:
-      case Kind::kSign: widget = i < moneyEnd ? Widget::kMoney : Widget::kAmmo; break;
+      case Kind::kSign: widget = glyphs++ < moneyGlyphs ? Widget::kMoney : Widget::kAmmo; break;
       case Kind::kCrosshair: widget = Widget::kCrosshair; break;
       case Kind::kStar: widget = Widget::kStar; break;
     }
-    const bool glyph = widget == Widget::kMoney || widget == Widget::kAmmo;
-    draws.push_back({widget, glyph, call.x, call.y, call.w, call.h, call.color});
+    draws.push_back({widget, IsGlyph(call.kind), call.x, call.y, call.w, call.h, call.color});
   }
   return draws;
+}
+
+namespace {
+
+// The scenario with the ammo's readouts hidden throughout: the player's own character holds no
+// weapon slot that has one. The money reads neither, so it draws as in the scenario itself.
+Scenario WithoutAmmoReadouts(Scenario scenario) {
+  const auto hide = [](std::vector<GameChange>& changes) {
+    changes.push_back(FieldChange<bool>{&GameState::ped, true});
+    changes.push_back(FieldChange<int32_t>{&GameState::weaponSlot, 0});
+  };
+  hide(scenario.initial);
+  for (ScenarioStep& step : scenario.steps) hide(step.set);
+  return scenario;
+}
+
+// Whether the scenario's game is WithoutAmmoReadouts' already, at load and after every step: the
+// second play would then draw just what the first does, and is left out.
+bool HidesAmmoReadouts(const Scenario& scenario) {
+  GameState state;
+  const auto hidden = [&] { return state.ped && state.weaponSlot == 0; };
+  Apply(scenario.initial, state);
+  if (!hidden()) return false;
+  for (const ScenarioStep& step : scenario.steps) {
+    Apply(step.set, state);
+    if (!hidden()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PlayWithWidgetDraws(
+    const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
+    host::TextureDecoder decoder,
+    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep) {
+  const bool playedTwice = !HidesAmmoReadouts(scenario);
+  std::vector<size_t> moneyGlyphs;  // after each step
+  if (playedTwice) {
+    WidgetDraws moneyDraws;
+    PlayScenario(modulePath, WithoutAmmoReadouts(scenario), moneyDraws, decoder,
+                 [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+  }
+
+  WidgetDraws draws;
+  std::optional<ObserverPair> both;
+  if (observer != nullptr) both.emplace(*observer, draws);
+  size_t step = 0;
+  PlayScenario(modulePath, scenario, both ? static_cast<HostObserver&>(*both) : draws, decoder,
+               [&](const ScenarioStep& played) {
+                 const size_t money = playedTwice ? moneyGlyphs[step++] : draws.Glyphs();
+                 if (played.presentCalls > 0) afterStep(played, draws.Draws(money));
+               });
 }

@@ -1,24 +1,22 @@
-// Which widget made each draw call of a frame, told from the calls alone. The frame draws the
-// widgets in a fixed order: the radar bar (boxes only), the money, the ammo (both in glyphs),
-// the crosshair and the stars (textures of their own). The money's glyphs end with its dollar
-// glyph, a minus glyph after it for a negative balance and, while a change is shown, the
-// change's digits and its sign; the ammo's glyphs follow. The layout editor's boxes and the
-// settings check's layout warnings both come from here.
+// Which widget made each draw call of a frame, told from the draws. The frame draws the widgets
+// in a fixed order: the radar bar (boxes only), the money, the ammo (both in glyphs of the same
+// textures), the crosshair and the stars (textures of their own). Where the money's glyphs end
+// and the ammo's begin no rule of the glyphs alone can tell: a negative change ends in a minus
+// as a negative ammo readout does, a missing glyph texture draws nothing, and settings may put
+// the two in the same place, size and colour. So the same game is played a second time with the
+// ammo's readouts hidden, and that frame's glyphs, all the money's, are counted. The layout
+// editor's boxes and the settings check's layout warnings both come from here.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "sim/host/host.h"
-
-enum class Widget { kRadarBar, kMoney, kAmmo, kCrosshair, kStar };
-inline constexpr Widget kWidgetsInOrder[] = {Widget::kRadarBar, Widget::kMoney, Widget::kAmmo,
-                                             Widget::kCrosshair, Widget::kStar};
-
-// The widget's name as its section of the settings file and the editor's boxes give it:
-// "RadarBar", "Money", "Ammo", "Crosshair", "Star".
-const char* WidgetName(Widget widget);
+#include "sim/play/scenario.h"
+#include "sim/play/widgets.h"
 
 // One draw call: the rectangle [x, x + w) × [y, y + h) in pixels as the module asked for it
 // (a width or height of zero or less draws nothing), and its colour.
@@ -38,12 +36,15 @@ class WidgetDraws : public HostObserver {
   void OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w, int32_t h,
                      uint32_t color) override;
 
-  // The last frame's draws in drawing order, each with its widget; moneyChangeShown says
-  // whether the money showed a change in that frame. Textures of no widget are left out.
-  std::vector<WidgetDraw> Draws(bool moneyChangeShown) const;
+  // The last frame's glyphs, the money's and the ammo's.
+  size_t Glyphs() const;
+  // The last frame's draws in drawing order, each with its widget: its first moneyGlyphs glyphs
+  // are the money's, the others the ammo's. Textures of no widget are left out.
+  std::vector<WidgetDraw> Draws(size_t moneyGlyphs) const;
 
  private:
   enum class Kind { kBox, kDigit, kDollar, kSign, kCrosshair, kStar };
+  static bool IsGlyph(Kind kind);
   struct Call {
     Kind kind;
     int32_t x, y, w, h;
@@ -52,3 +53,12 @@ class WidgetDraws : public HostObserver {
 
   std::vector<Call> calls_;
 };
+
+// Plays the scenario as PlayScenario does (sim/play/scenario_runner.h), observed by observer
+// too unless it is null, and after each step that presents a frame hands afterStep that frame's draws, each with
+// the widget that made it. The module is loaded twice, unless the ammo shows no readout
+// throughout: the other play counts the money's glyphs.
+void PlayWithWidgetDraws(
+    const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
+    host::TextureDecoder decoder,
+    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep);

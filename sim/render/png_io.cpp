@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kMaxDimension = 8192;
 constexpr size_t kSignatureBytes = 8;
 
 // What went wrong, as libpng put it. libpng explains some errors only in a warning just before
@@ -117,7 +116,7 @@ bool ReadLayout(png_structp png, png_infop info, std::FILE* file, Layout* layout
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, file, ReadFromFile);
   png_set_sig_bytes(png, static_cast<int>(kSignatureBytes));
-  png_set_user_limits(png, kMaxDimension, kMaxDimension);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_read_info(png, info);
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, transparency chunk to alpha
   png_set_scale_16(png);

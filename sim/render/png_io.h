@@ -1,14 +1,19 @@
 // PNG files for the simulator: textures are read from them and snapshots written to them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "sim/render/image.h"
 
+// The largest width or height of an image read; a larger one is refused before any memory is
+// taken for its pixels.
+inline constexpr uint32_t kMaxImageSide = 8192;
+
 // Reads a PNG of any colour type and bit depth, interlaced or not, as 8-bit RGBA: palettes and
 // grey are expanded to RGB, transparency chunks become alpha, images without alpha are opaque and
 // 16-bit samples are scaled to 8 bits with rounding. Gamma and colour-space chunks are ignored:
-// samples are taken as stored. Images wider or taller than 8192 pixels are refused.
+// samples are taken as stored. Images wider or taller than kMaxImageSide are refused.
 // On failure (missing, unreadable, not a PNG, corrupt or truncated) returns false, sets error to
 // a sentence naming the file and the cause, and leaves out unchanged.
 bool LoadPng(const std::string& path, Image& out, std::string& error);

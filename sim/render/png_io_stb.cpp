@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kMaxDimension = 8192;
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kChunkFrame = 12;  // length, type and checksum around a chunk's data
 
@@ -87,8 +86,8 @@ bool CheckedChunks(const std::vector<uint8_t>& file, std::vector<uint8_t>& check
     }
     // As libpng is told: no image larger than the limit, refused before its memory is taken.
     if (at == kSignature.size() && std::memcmp(type, "IHDR", 4) == 0 && length >= 8 &&
-        (BigEndian32(type + 4) > kMaxDimension || BigEndian32(type + 8) > kMaxDimension)) {
-      cause = "the image is larger than 8192 pixels on a side";
+        (BigEndian32(type + 4) > kMaxImageSide || BigEndian32(type + 8) > kMaxImageSide)) {
+      cause = "the image is larger than " + std::to_string(kMaxImageSide) + " pixels on a side";
       return false;
     }
     const size_t end = at + kChunkFrame + length;

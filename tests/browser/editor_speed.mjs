@@ -4,11 +4,7 @@
 // figures; it is a benchmark, not a test, so it has no pass mark (scripts/bench.sh runs it).
 //
 // Usage: node editor_speed.mjs --sim velomark-sim --assets DIR
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import {median, option, percentile, settled, startEditor, stopEditor, withBrowser}
-  from './harness.mjs';
+import {median, option, percentile, settled, withBrowser, withEditorOnCopy} from './harness.mjs';
 
 const EDITS = 30;
 const LOADS = 7;
@@ -82,12 +78,8 @@ function figure(name, values) {
 }
 
 async function main() {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-speed-'));
-  const game = path.join(root, 'Games', 'My game');
-  fs.cpSync(assets, game, {recursive: true});
-  const {editor, address} = await startEditor(sim, game);
-  try {
-    await withBrowser({width: 1920, height: 1080}, async (context) => {
+  await withEditorOnCopy(sim, assets, (address) =>
+    withBrowser({width: 1920, height: 1080}, async (context) => {
       const page = context.pages()[0] || await context.newPage();
       await page.addInitScript(watchFrames);
       const loads = [];
@@ -102,11 +94,7 @@ async function main() {
         figure('  of which the frame asked for alone', await page.evaluate(timeRequests, EDITS));
       }
       figure('page load to first preview', loads);
-    });
-  } finally {
-    await stopEditor(editor);
-    fs.rmSync(root, {recursive: true, force: true});
-  }
+    }));
 }
 
 main().catch((error) => {

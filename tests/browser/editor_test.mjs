@@ -121,11 +121,11 @@ async function checkPickInOverlap(page) {
   assert.ok(overlap.x0 < overlap.x1 && overlap.y0 < overlap.y1, 'no overlap to click in');
   const area = (w) => (w.x1 - w.x0) * (w.y1 - w.y0);
   const [smaller, larger] = area(ammo) < area(money) ? ['Ammo', 'Money'] : ['Money', 'Ammo'];
-  const stage = await page.locator('#stage').boundingBox();
-  const s = stage.width / SCREEN[0];
-  // Inside the stage's border, at the overlap's middle.
-  const point = {x: stage.x + 1 + s * (overlap.x0 + overlap.x1) / 2,
-                 y: stage.y + 1 + s * (overlap.y0 + overlap.y1) / 2};
+  const screen = await page.locator('#screen-area').boundingBox();
+  const s = screen.width / SCREEN[0];
+  // At the overlap's middle.
+  const point = {x: screen.x + s * (overlap.x0 + overlap.x1) / 2,
+                 y: screen.y + s * (overlap.y0 + overlap.y1) / 2};
   await page.locator('#widget-list button[data-widget="Crosshair"]').click();
   await page.mouse.click(point.x, point.y);
   assert.equal(await selected(page), smaller);
@@ -218,12 +218,14 @@ function pixelsOfColour(page, widget, rgba) {
     const box = editorPage.widgets().find((w) => w.name === name);
     const canvas = document.querySelector('#frame');
     const frame = editorPage.frame();
-    const kx = canvas.width / frame.width;
-    const ky = canvas.height / frame.height;
-    const x = Math.floor(box.x0 * kx);
-    const y = Math.floor(box.y0 * ky);
+    const [mx, my] = frame.margin;
+    const kx = canvas.width / (frame.width + 2 * mx);
+    const ky = canvas.height / (frame.height + 2 * my);
+    const x = Math.floor((box.x0 + mx) * kx);
+    const y = Math.floor((box.y0 + my) * ky);
     const data = canvas.getContext('2d').getImageData(
-      x, y, Math.max(1, Math.ceil(box.x1 * kx) - x), Math.max(1, Math.ceil(box.y1 * ky) - y)).data;
+      x, y, Math.max(1, Math.ceil((box.x1 + mx) * kx) - x),
+      Math.max(1, Math.ceil((box.y1 + my) * ky) - y)).data;
     let count = 0;
     for (let i = 0; i < data.length; i += 4) {
       if (colour.every((c, k) => data[i + k] === c)) ++count;
@@ -327,7 +329,7 @@ async function drive(context, address, game, ini, original) {
     const fY = page.locator('#setting-RadarBar-fY');
     assert.equal(await fX.inputValue(), '40.0');
     assert.equal(await fY.inputValue(), '418.0');
-    const stageWidth = await page.locator('#stage').evaluate((stage) => stage.clientWidth);
+    const stageWidth = (await page.locator('#screen-area').boundingBox()).width;
     const bar = await page.locator('.box[data-widget="RadarBar"]').boundingBox();
     const start = {x: bar.x + bar.width / 2, y: bar.y + bar.height / 2};
     await drag(page, start, 120, -60, true);
@@ -369,7 +371,7 @@ async function drive(context, address, game, ini, original) {
     await width.fill('abc');
     await settled(page);
     const problem = page.locator('.setting:has(#setting-RadarBar-fWidth) .problems li');
-    assert.match(await problem.first().textContent(), /RadarBar\.fWidth: invalid stof argument/);
+    assert.match(await problem.first().textContent(), /RadarBar\.fWidth: "abc" is not a number/);
     assert.equal(await page.locator('#blocking').isVisible(), true);
     await page.screenshot({path: path.join(out, 'editor-broken-number.png')});
     let asked = '';

@@ -26,11 +26,27 @@ const chromium = (() => {
 })();
 
 export {startEditor, stopEditor} from './editor_process.mjs';
+import {startEditor, stopEditor} from './editor_process.mjs';
 
 export function option(name) {
   const at = process.argv.indexOf(name);
   assert.ok(at > 0 && at + 1 < process.argv.length, 'missing ' + name);
   return path.resolve(process.argv[at + 1]);
+}
+
+// Runs use(address) with the editor started on a fresh copy of the game folder assets, as
+// "Games/My game" in a private folder, all of it gone afterwards.
+export async function withEditorOnCopy(sim, assets, use) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'velomark-game-'));
+  const game = path.join(root, 'Games', 'My game');
+  fs.cpSync(assets, game, {recursive: true});
+  const {editor, address} = await startEditor(sim, game);
+  try {
+    return await use(address);
+  } finally {
+    await stopEditor(editor);
+    fs.rmSync(root, {recursive: true, force: true});
+  }
 }
 
 // Runs use(context) in a fresh headless Chromium with a private profile.

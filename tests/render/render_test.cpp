@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/private_temp.h"
 #include "sim/render/compositor.h"
 #include "sim/render/image.h"
 #include "sim/render/png_io.h"
@@ -292,10 +292,12 @@ TEST(RenderBackdrop, IsAnOpaqueCheckerOfTwoGreys) {
 class RenderPngFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velomark_render_test_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directory(folder_);
+    static int tests = 0;
+    std::string error;
+    const std::filesystem::path temporary = ProcessFolder(error);
+    ASSERT_FALSE(temporary.empty()) << error;
+    folder_ = temporary / ("png-" + std::to_string(tests++));
+    ASSERT_TRUE(std::filesystem::create_directory(folder_));
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 

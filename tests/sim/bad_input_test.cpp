@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the trace's work file (trace.txt.<random digits>.tmp) was left behind.
+bool TraceWorkFileLeft(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("trace.txt.")) return true;
+  }
+  return false;
+}
+
 // A scenario that would write a snapshot, so every case could leave one behind.
 constexpr const char* kGoodScenario =
     R"({ "steps": [ { "mainLoop": 1, "present": 1, "snapshot": "a.png" } ] })";
@@ -61,7 +69,7 @@ TEST_P(BadInputTest, IsRefusedWithOneLineAndNoOutput) {
   }
   EXPECT_THAT(line, HasSubstr(input.detail));
   EXPECT_FALSE(fs::exists(scratch / "trace.txt"));
-  EXPECT_FALSE(fs::exists(scratch / "trace.txt.partial"));
+  EXPECT_FALSE(TraceWorkFileLeft(scratch));
   EXPECT_FALSE(fs::is_directory(scratch / "out"));
 }
 
@@ -195,14 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
 // A snapshot that cannot be written half-way through: the snapshots written before it are taken
-// back, and the trace file from an earlier run is left as it was.
+// back, and the snapshot and the trace file from an earlier run are left as they were.
 TEST_F(BadInputTest, FailureMidRunTakesBackWhatTheRunWrote) {
   MakeGameDir(SettingsFile::Complete());
   WriteFile("scenario.json", R"({ "steps": [
-      { "mainLoop": 1, "present": 1, "snapshot": "first.png" },
+      { "mainLoop": 1, "present": 1, "snapshot": "new.png" },
+      { "present": 1, "snapshot": "earlier.png" },
       { "present": 1, "snapshot": "second.png" } ] })");
   WriteFile("trace.txt", "earlier run\n");
   fs::create_directories(scratch / "out" / "second.png");  // a folder where the PNG should go
+  WriteFile("out/earlier.png", "an earlier run's snapshot\n");
 
   const ToolResult result = Run({"--game-dir", "game", "--scenario", "scenario.json", "--trace",
                                  "trace.txt", "--out", "out"});
@@ -210,12 +220,14 @@ TEST_F(BadInputTest, FailureMidRunTakesBackWhatTheRunWrote) {
   EXPECT_EQ(result.exitCode, 2);
   ASSERT_THAT(result.ErrorLines(), SizeIs(1)) << result.standardError;
   EXPECT_THAT(result.ErrorLines()[0], HasSubstr("second.png"));
-  EXPECT_FALSE(fs::exists(scratch / "out" / "first.png"));
-  EXPECT_FALSE(fs::exists(scratch / "trace.txt.partial"));
+  EXPECT_FALSE(fs::exists(scratch / "out" / "new.png"));
+  EXPECT_THAT(ReadLines(scratch / "out" / "earlier.png"),
+              ::testing::ElementsAre("an earlier run's snapshot"));
+  EXPECT_FALSE(TraceWorkFileLeft(scratch));
   EXPECT_THAT(ReadLines(scratch / "trace.txt"), ::testing::ElementsAre("earlier run"));
   size_t leftInOut = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch / "out")) ++leftInOut;
-  EXPECT_EQ(leftInOut, 1u);  // only the folder that was in the way
+  EXPECT_EQ(leftInOut, 2u);  // only the folder that was in the way and the earlier snapshot
 }
 
 }  // namespace

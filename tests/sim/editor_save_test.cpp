@@ -217,6 +217,8 @@ TEST_F(EditorSaveTest, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
   const std::regex openedFolder(R"re(openat\(.*Velomark", O_RDONLY\|O_DIRECTORY.*= (\d+))re");
   const std::regex renamedIntoPlace(R"re(rename.*\.tmp", .*Velomark\.ini"\) = 0)re");
   for (std::smatch match; std::getline(calls, line);) {
+    // The editor's private copy of the settings is replaced the same way, and not flushed.
+    if (line.find("velomark-private-") != std::string::npos) continue;
     if (std::regex_search(line, match, openedTemporary)) temporaryFd = match[1];
     if (!temporaryFd.empty() && !renamed &&
         line.find("fsync(" + temporaryFd + ")") != std::string::npos) {

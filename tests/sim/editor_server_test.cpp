@@ -16,12 +16,19 @@
 #  include <boost/beast/websocket.hpp>
 #  include <nlohmann/json.hpp>
 
+#  include <poll.h>
+
+#  include <algorithm>
 #  include <chrono>
+#  include <cstdlib>
 #  include <fstream>
 #  include <map>
+#  include <memory>
 #  include <string>
+#  include <thread>
 #  include <vector>
 
+#  include "sim/editor/http_server.h"
 #  include "tests/sim/editor_process.h"
 #  include "tests/sim/sim_tool.h"
 
@@ -67,6 +74,20 @@ class EditorServerTest : public SimToolTest {
   std::string token;
   std::map<std::string, std::string> before;
 };
+
+// A plain connection to the editor, nothing sent yet; -1 when it cannot be made.
+int ConnectTo(int port) {
+  const int connection = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(connection);
+    return -1;
+  }
+  return connection;
+}
 
 struct Hostile {
   std::string what;
@@ -187,12 +208,8 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
 TEST_F(EditorServerTest, SlowAndIdleConnectionsShutNobodyOut) {
   std::vector<int> slow;
   for (int i = 0; i < 100; ++i) {
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int connection = ConnectTo(port);
+    ASSERT_GE(connection, 0);
     // Half of them idle, half of them half way through a request's header.
     if (i % 2 == 1) {
       const std::string start = "GET / HTTP/1.1\r\nHost: " + Host() + "\r\nX-Slow: ";
@@ -219,7 +236,7 @@ TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {
 
   const Answer broken = Send(Post("/api/save", R"({"values": {"Money.fX": "abc"}})"));
   EXPECT_EQ(broken.status, 422) << broken.text;
-  EXPECT_THAT(broken.text, HasSubstr("Money.fX: invalid stof argument"));
+  EXPECT_THAT(broken.text, HasSubstr(R"(Money.fX: \"abc\" is not a number)"));
   EXPECT_EQ(Snapshot(game), before);
 
   const Answer saved = Send(Post("/api/save", R"({"values": {"Money.fX": "590"}})"));
@@ -248,6 +265,33 @@ TEST_F(EditorServerTest, PreviewShowsTheWidgetsTheModuleDrew) {
   EXPECT_THAT(noStars.text, Not(HasSubstr("\"name\":\"Star\"")));
   EXPECT_THAT(noStars.text, HasSubstr("\"name\":\"Ammo\""));
   EXPECT_EQ(Snapshot(game), before) << "a preview changed the game folder";
+}
+
+// What the module drew beyond the screen's edge comes in the margin the page asks for, and only
+// there: with no margin every piece lies on the screen.
+TEST_F(EditorServerTest, PreviewShowsWhatLiesInTheMarginAskedFor) {
+  const std::string offRight =
+      R"({"values": {"RadarBar.fX": "600"}, "screen": [640, 448], "game": {"health": 100})";
+  const auto rightmostPiece = [&](const std::string& margin) {
+    const Answer answer = Send(Post("/api/preview", offRight + margin + "}"));
+    EXPECT_EQ(answer.status, 200) << answer.text.substr(0, 300);
+    const std::string body = answer.Body();
+    const nlohmann::json head = nlohmann::json::parse(body.substr(0, body.find('\n')));
+    int rightmost = 0;
+    for (const nlohmann::json& piece : head.at("pieces")) {
+      rightmost = std::max(rightmost, piece.at("x").get<int>() + piece.at("width").get<int>());
+    }
+    return rightmost;
+  };
+  EXPECT_EQ(rightmostPiece(""), 640);
+  EXPECT_GT(rightmostPiece(R"(, "margin": [200, 100])"), 640);
+  EXPECT_LE(rightmostPiece(R"(, "margin": [20, 10])"), 660);
+  for (const char* margin : {R"(, "margin": [-1, 0])", R"(, "margin": [0])",
+                             R"(, "margin": [8193, 0])", R"(, "margin": "wide")"}) {
+    const Answer refused = Send(Post("/api/preview", offRight + margin + "}"));
+    EXPECT_EQ(refused.status, 400) << margin;
+    EXPECT_THAT(refused.text, HasSubstr("margin")) << margin;
+  }
 }
 
 // One largest screen side for the whole tool: the editor previews the side that --screen and
@@ -319,7 +363,7 @@ TEST_F(EditorServerTest, CheckNamesEachProblemsKeyAndKind) {
     std::string words;
   };
   const std::vector<Case> cases = {
-      {R"({"Money.fX": "abc"})", "Money.fX", false, "invalid stof argument"},
+      {R"({"Money.fX": "abc"})", "Money.fX", false, "\"abc\" is not a number"},
       {R"({"Star.fY": "100"})", "Star.fY", true, "covers part of the ammo"},
       {R"({"Star.iFullColorR": "300"})", "Star.iFullColorR", true, "outside 0 to 255"},
       {R"({"Components.bMoney": "yes"})", "Components.bMoney", true, "only \"true\""},
@@ -389,6 +433,74 @@ TEST_F(EditorServerTest, FramesStreamAnswersAsThePreviewRequestDoes) {
   EXPECT_TRUE(error) << "the stream went on after a message too large";
   EXPECT_EQ(Send(Get("/")).status, 200) << "the editor no longer answers";
   EXPECT_EQ(Snapshot(game), before) << "the stream changed the game folder";
+}
+
+// Streams past the limit close the oldest streams, as other connections do; a plain request is
+// still answered.
+TEST_F(EditorServerTest, FrameStreamsCountTowardTheConnectionLimit) {
+  namespace beast = boost::beast;
+  namespace websocket = beast::websocket;
+  using tcp = boost::asio::ip::tcp;
+  boost::asio::io_context context;
+  std::vector<std::unique_ptr<websocket::stream<tcp::socket>>> streams;
+  constexpr int kStreams = kMaxConnections + 4;
+  for (int i = 0; i < kStreams; ++i) {
+    auto& stream = streams.emplace_back(std::make_unique<websocket::stream<tcp::socket>>(context));
+    stream->next_layer().connect(
+        tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)));
+    stream->set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+      request.set(beast::http::field::origin, "http://" + Host());
+      request.set(beast::http::field::sec_websocket_protocol, "velomark-frames, " + token);
+    }));
+    ASSERT_NO_THROW(stream->handshake(Host(), "/api/frames")) << "stream " << i;
+  }
+  EXPECT_EQ(Send(Get("/")).status, 200);
+  // The server has taken the request's connection, and made room for it, before answering it:
+  // every stream it closed reads as closed by now.
+  std::vector<pollfd> ends;
+  for (const auto& stream : streams)
+    ends.push_back({stream->next_layer().native_handle(), POLLIN, 0});
+  ASSERT_GE(poll(ends.data(), ends.size(), 0), 0);
+  std::vector<int> closed;
+  for (int i = 0; i < kStreams; ++i) {
+    if (ends[static_cast<size_t>(i)].revents != 0) closed.push_back(i);
+  }
+  // kStreams streams and the request in kMaxConnections places: the oldest streams made way.
+  std::vector<int> oldest;
+  for (int i = 0; i < kStreams + 1 - kMaxConnections; ++i) oldest.push_back(i);
+  EXPECT_EQ(closed, oldest);
+}
+
+// With no descriptor left for a new connection, the server tries again after a pause, not at
+// once: strace counts its tries while a queue of connections it cannot take waits.
+TEST_F(EditorServerTest, PausesWhenNoConnectionCanBeTaken) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const fs::path log = scratch / "accepts.txt";
+  EditorProcess starved;
+  std::string error;
+  ASSERT_TRUE(starved.Start(game, error,
+                            {"strace", "-f", "-qq", "-o", log.string(), "-e",
+                             "trace=accept,accept4", "prlimit", "--nofile=32:32"}))
+      << error;
+  std::vector<int> idle;  // more than its descriptors: the rest wait in the queue
+  for (int i = 0; i < 40; ++i) idle.push_back(ConnectTo(starved.port));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The editor is strace's child: stopped first, so that strace follows it out.
+  std::ifstream children("/proc/" + std::to_string(starved.Pid()) + "/task/" +
+                         std::to_string(starved.Pid()) + "/children");
+  pid_t child = 0;
+  if (children >> child) kill(child, SIGTERM);
+  starved.Stop();
+  for (const int connection : idle) close(connection);
+  std::ifstream calls(log);
+  int failed = 0;
+  for (std::string line; std::getline(calls, line);) {
+    if (line.find("EMFILE") != std::string::npos) ++failed;
+  }
+  EXPECT_GT(failed, 0) << "no connection was refused for want of descriptors: nothing tested";
+  // A second at one try per pause is about ten tries; trying at once makes thousands.
+  const int most = 3 * static_cast<int>(std::chrono::seconds(1) / kAcceptPause);
+  EXPECT_LE(failed, most) << "the server tried again without a pause";
 }
 
 class EditorOptionsTest : public SimToolTest {};

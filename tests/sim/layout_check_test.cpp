@@ -140,7 +140,7 @@ TEST_F(LayoutCheckTest, SettingsThePlugInWouldNotStartWithHaveNoLayout) {
       SettingsFile::Complete().Set("RadarBar", "fX", "600").Set("Money", "fY", "abc");
   const ToolResult result = Check(settings);
   EXPECT_THAT(result.OutputLines(),
-              ElementsAre(HasSubstr("Money.fY: invalid stof argument"), "1 error, 0 warnings"));
+              ElementsAre(HasSubstr("Money.fY: \"abc\" is not a number"), "1 error, 0 warnings"));
 }
 
 // Without a plug-in to draw it the layout is not checked, and the check says so; the colours

@@ -80,7 +80,7 @@ class PackCommandTest : public SimToolTest {
                                          extra};
     const fs::path pack = scratch / name;
     std::string error;
-    EXPECT_TRUE(WriteWholeFile(Utf8Of(pack), WriteZip(files), error)) << error;
+    EXPECT_TRUE(WriteFileAtomically(Utf8Of(pack), WriteZip(files), error)) << error;
     return pack;
   }
 
@@ -253,7 +253,7 @@ TEST_F(PackCommandTest, RefusesSettingsThatKeepThePluginOffAndPicturesThatDoNotD
                                               0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 8,
                                               0,    0,   0,   8,   8,    6,    0,    0,    0}}}}}) {
     std::string error;
-    ASSERT_TRUE(WriteWholeFile(Utf8Of(scratch / "bad.zip"), WriteZip(files), error));
+    ASSERT_TRUE(WriteFileAtomically(Utf8Of(scratch / "bad.zip"), WriteZip(files), error));
     const auto before = Snapshot(game);
     const ToolResult result = Run({"--install-pack", "bad.zip", "--game-dir", kGame});
     EXPECT_EQ(result.exitCode, 2) << label;

@@ -51,4 +51,28 @@ TEST(PreviewStatesTest, EachStateCarriesEveryChangeBeforeIt) {
   }
 }
 
+// Each snapshot's name reaches the scenario whole, led by the size, whatever it holds and
+// however the steps are laid out.
+TEST(PreviewStatesTest, SizedScenarioKeepsEveryNameWhole) {
+  const struct {
+    const char* steps;
+    std::string name;
+  } kCases[] = {
+      {R"([{"present": 1, "snapshot": "plain.png"}])", "plain.png"},
+      {R"([{"present":1,"snapshot":"tight.png"}])", "tight.png"},
+      {R"([{"present": 1, "snapshot"  :  "spaced.png"}])", "spaced.png"},
+      {R"([{"present": 1, "snapshot": "say \"cheese\".png"}])", "say \"cheese\".png"},
+      {R"([{"present": 1, "snapshot": "back\\slash\\.png"}])", "back\\slash\\.png"},
+      {R"([{"present": 1, "snapshot": "a\", \"snapshot\": \"b.png"}])",
+       "a\", \"snapshot\": \"b.png"},
+  };
+  for (const auto& example : kCases) {
+    SCOPED_TRACE(example.steps);
+    const json scenario = json::parse(PreviewScenarioText({640, 480}, example.steps));
+    EXPECT_EQ(scenario["screen"], json({640, 480}));
+    EXPECT_EQ(scenario["steps"].size(), 1u);
+    EXPECT_EQ(scenario["steps"][0]["snapshot"], "640x480 " + example.name);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/number_words_cases.h"
 #include "tests/sim/sim_tool.h"
 
 using ::testing::ElementsAre;
@@ -72,22 +73,38 @@ TEST_F(SettingsCheckTest, ListsEveryProblemWithItsLineInTheOrderOfTheFile) {
                                           "on, so this reads as false (value \"True\")",
           at("Components", "bMony") +
               "warning: Components.bMony: unknown key, never read (a typo?)",
-          at("Radar", "fY") + "Radar.fY: stof argument out of range (value \"1e39\")",
+          at("Radar", "fY") + "Radar.fY: 1e39 is too large for a number",
           at("RadarBar", "fBorder") + "warning: RadarBar.fBorder: \",5\" after the number is "
                                       "ignored, so this reads as \"1\" (value \"1,5\")",
-          at("Money", "fX") + "Money.fX: invalid stof argument (value \"abc\")",
+          at("Money", "fX") + "Money.fX: \"abc\" is not a number",
           at("Money", "fWidth") + "warning: Money.fWidth: unknown key, never read (a typo?)",
           at("Ammo", "fLetterOffset") + "warning: Ammo.fLetterOffset: not a finite number, so "
                                         "nothing is drawn right (value \"nan\")",
           at("Star", "iFullColorR") + "warning: Star.iFullColorR: outside 0 to 255; only its low 8 "
                                       "bits count, so 300 reads as 44",
-          at("Star", "iFullColorG") +
-              "Star.iFullColorG: stoi argument out of range (value \"2147483648\")",
-          at("Star", "iFullColorB") + "Star.iFullColorB: invalid stoi argument (value \"x\")",
-          "Velomark.ini: Money.iNegativeColorB: invalid stoi argument (value \"\"), the key is "
-          "missing",
-          "Velomark.ini: Crosshair.fHeight: invalid stof argument (value \"\"), the key is missing",
+          at("Star", "iFullColorG") + "Star.iFullColorG: 2147483648 is too large for a number",
+          at("Star", "iFullColorB") + "Star.iFullColorB: \"x\" is not a number",
+          "Velomark.ini: Money.iNegativeColorB: the key is missing, and the plug-in needs a number "
+          "here",
+          "Velomark.ini: Crosshair.fHeight: the key is missing, and the plug-in needs a number here",
           "6 errors, 6 warnings"));
+}
+
+// A number the plug-in cannot read, or reads otherwise than a player means, in a player's words
+// on its own line.
+TEST_F(SettingsCheckTest, SaysWhatIsWrongWithANumberInAPlayersWords) {
+  for (const NumberWordsCase& given : kNumberWordsCases) {
+    SCOPED_TRACE(given.value);
+    const SettingsFile settings = SettingsFile::Complete().Set("Radar", "fX", given.value);
+    const ToolResult result = Check(settings);
+    if (given.problem.empty()) {
+      EXPECT_EQ(result.standardOutput, "settings OK\n");
+      continue;
+    }
+    ASSERT_THAT(OutputLines(result), SizeIs(2)) << result.standardOutput;
+    EXPECT_EQ(OutputLines(result)[0],
+              "Velomark.ini:" + LineOf(settings.Text(), "Radar", "fX") + ": " + given.problem);
+  }
 }
 
 // The first problem the tool lists is the one the plug-in itself stops at.
@@ -96,7 +113,7 @@ TEST_F(SettingsCheckTest, ItsFirstErrorIsThePluginsOwn) {
       SettingsFile::Complete().Set("Money", "fYOffset", "one").Set("Star", "fX", "");
   const ToolResult check = Check(settings);
   ASSERT_THAT(OutputLines(check), SizeIs(3)) << check.standardOutput;
-  EXPECT_THAT(OutputLines(check)[0], HasSubstr("Money.fYOffset: invalid stof argument"));
+  EXPECT_THAT(OutputLines(check)[0], HasSubstr("Money.fYOffset: \"one\" is not a number"));
 
   const std::vector<std::string> trace = TraceOf(settings, R"({ "steps": [ { "mainLoop": 1 } ] })");
   EXPECT_THAT(trace, testing::Contains(HasSubstr(

@@ -36,7 +36,7 @@ TEST_F(ZipWriterTest, SameFilesGiveTheSameBytesWhateverTheirOrder) {
 TEST_F(ZipWriterTest, ZipfileAndUnzipReadWhatItWrote) {
   const std::vector<uint8_t> zip = WriteZip(Files());
   std::string error;
-  ASSERT_TRUE(WriteWholeFile(Utf8Of(scratch / "written.zip"), zip, error)) << error;
+  ASSERT_TRUE(WriteFileAtomically(Utf8Of(scratch / "written.zip"), zip, error)) << error;
   // Python's zipfile lists the names (UTF-8 flagged where not ASCII) and checks every CRC;
   // Info-ZIP's unzip tests the archive on its own.
   const std::string python =

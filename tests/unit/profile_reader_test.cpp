@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/windows_api.h"
+#include "sim/private_temp.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ class ProfileReaderTest : public ::testing::Test {
   void SetUp() override {
     previousFolder_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velomark-profile-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::string error;
+    const std::filesystem::path temporary = ProcessFolder(error);
+    ASSERT_FALSE(temporary.empty()) << error;
+    folder_ = temporary / ("profile-" + std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "sub");
     std::filesystem::current_path(folder_);

@@ -12,7 +12,7 @@ import {askFrame, firstPreview, frameShown, frameStream, previewBody, previewGam
         schedulePreview} from './preview.js';
 import {pageIdle, scheduleCheck, takeLoadedCheck} from './check.js';
 import {drawBoxes, placeRadarOutline, wireStage} from './stage.js';
-import {drawPresets, previewGame, wireGame} from './game.js';
+import {drawGameChoices, previewGame, wireGame} from './game.js';
 import {layoutStage, wireView} from './view.js';
 
 // ---- loading and saving
@@ -21,7 +21,7 @@ function takeSettings(answer) {
   state.takeLoaded(answer);
   $('#file').textContent = answer.file + (answer.existed ? '' : ' (new file)');
   buildPanel();
-  drawPresets(schedulePreview);
+  drawGameChoices(schedulePreview);
   drawBoxes();
   showEditState();
   takeLoadedCheck(answer);

@@ -47,7 +47,31 @@ function applyPreset(preset, changed) {
   changed();
 }
 
-export function drawPresets(changed) {
+// The weapons the plug-in tells apart, each named by what it shows, and "as set below".
+function drawWeapons() {
+  const other = make('option', {value: 'other', hidden: true, textContent: 'as set below'});
+  $('#weapon').replaceChildren(...state.facts().weapons.map(
+    (weapon) => make('option', {value: weapon.slot + ',' + weapon.type, textContent: weapon.label})),
+  other);
+  showWeapon();
+}
+
+// The readings that fill a gauge or a row, as the plug-in measures them: in the fields' words and
+// as their largest values.
+function showScales() {
+  const facts = state.facts();
+  for (const text of document.querySelectorAll('[data-fact]')) {
+    text.textContent = facts[text.dataset.fact];
+  }
+  for (const field of document.querySelectorAll('[data-fact-max]')) {
+    field.max = facts[field.dataset.factMax];
+  }
+}
+
+// The weapons, the scales and the presets, once the editor has sent them.
+export function drawGameChoices(changed) {
+  drawWeapons();
+  showScales();
   $('#presets').replaceChildren(...state.presets().map((preset) => {
     const button = make('button', {
       type: 'button', dataset: {preset: preset.name}, textContent: preset.name.replace(/^\d+ /, ''),

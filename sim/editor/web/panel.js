@@ -163,3 +163,21 @@ export function showProblems() {
     'The plug-in would not start with these settings: ' + errors +
     (errors === 1 ? ' error' : ' errors') + ' (shown beside the settings).';
 }
+
+// Brings a section's settings into view in the panel, and its first problem too where one
+// stands further down: what a selected widget is set by, and what is wrong with it.
+export function revealSection(section) {
+  const panel = $('#settings');
+  const fieldset = panel.querySelector('fieldset[data-section="' + section + '"]');
+  if (!fieldset) return;
+  const below = (element) => element.getBoundingClientRect().top -
+                             panel.getBoundingClientRect().top + panel.scrollTop;
+  const GAP = 4;  // page pixels left above the section's legend
+  let top = below(fieldset.querySelector('legend')) - GAP;
+  const problem = fieldset.querySelector('.problems li');
+  if (problem) {
+    const bottom = below(problem) + problem.offsetHeight;
+    if (bottom > top + panel.clientHeight) top = bottom - panel.clientHeight;
+  }
+  panel.scrollTop = Math.max(0, top);
+}

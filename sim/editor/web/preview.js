@@ -23,7 +23,7 @@ export function previewGameFrom(source) { gameOf = source; }
 
 export function previewBody() {
   const {game, moneyChange} = gameOf();
-  return {values: state.values(), game, screen: state.screen(), moneyChange};
+  return {values: state.values(), game, screen: state.screen(), margin: state.margin(), moneyChange};
 }
 
 // Only one preview is asked for at a time; while it is drawn, later changes wait, and only the
@@ -162,7 +162,8 @@ function pieceCanvases(frame) {
 function showPreview(frame, number) {
   if (number <= shown) return;
   shown = number;
-  lastFrame = {width: frame.width, height: frame.height, pieces: pieceCanvases(frame)};
+  lastFrame = {width: frame.width, height: frame.height, margin: state.margin(),
+               pieces: pieceCanvases(frame)};
   drawFrame();
   state.takeWidgets(frame.widgets);
   drawBoxes();
@@ -171,12 +172,14 @@ function showPreview(frame, number) {
 }
 
 // The frame shown: its number and size, for the page's watchers.
-export const frameShown = () => ({number: shown, width: lastFrame?.width, height: lastFrame?.height});
+export const frameShown = () => ({number: shown, width: lastFrame?.width,
+                                  height: lastFrame?.height, margin: lastFrame?.margin});
 
 // No frame until the next one: the screen's size changed.
 export function dropFrame() { lastFrame = null; }
 
-// The frame at the stage's own size in device pixels, each screen pixel a sharp block.
+// The frame at the stage's own size in device pixels, each screen pixel a sharp block; the stage
+// holds the screen and its margin.
 export function drawFrame() {
   const canvas = $('#frame');
   const ratio = window.devicePixelRatio || 1;
@@ -190,10 +193,11 @@ export function drawFrame() {
   context.imageSmoothingEnabled = false;
   context.clearRect(0, 0, width, height);
   if (!lastFrame) return;
-  const kx = width / lastFrame.width;
-  const ky = height / lastFrame.height;
+  const [mx, my] = lastFrame.margin;
+  const kx = width / (lastFrame.width + 2 * mx);
+  const ky = height / (lastFrame.height + 2 * my);
   for (const piece of lastFrame.pieces) {
-    context.drawImage(piece.canvas, piece.x * kx, piece.y * ky, piece.width * kx,
+    context.drawImage(piece.canvas, (piece.x + mx) * kx, (piece.y + my) * ky, piece.width * kx,
                       piece.height * ky);
   }
 }

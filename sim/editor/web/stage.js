@@ -2,9 +2,12 @@
 // game's radar outline.
 import {$, make} from './dom.js';
 import * as state from './state.js';
-import {WIDGETS, SIZE_KEYS, CANVAS_WIDTH, CANVAS_HEIGHT, RADAR_SIZE} from './page_facts.js';
+import {revealSection} from './panel.js';
 
 const SNAP_DISTANCE = 6;  // page pixels within which a dragged edge snaps
+// The game's radar in canvas units: its size, and its top edge measured up from the bottom by
+// [Radar] fY. An approximation: the game draws it, not the plug-in.
+const RADAR_SIZE = [94, 76];
 
 // The stage's width in page pixels, measured by measureStage: reading it from the page in the
 // middle of an edit would make the browser lay the page out twice.
@@ -16,14 +19,23 @@ const boxes = new Map();  // widget name -> its box on the stage
 export function measureStage() { stageWidth = $('#stage').clientWidth; }
 export const measuredWidth = () => stageWidth;
 
-export function scale() { return stageWidth / state.screen()[0]; }
+// Page pixels per screen pixel.
+export function scale() { return stageWidth / (state.screen()[0] + 2 * state.margin()[0]); }
+
+// A point of the screen on the stage, in page pixels from the stage's corner.
+function onStage(x, y) {
+  const [mx, my] = state.margin();
+  const s = scale();
+  return [(x + mx) * s, (y + my) * s];
+}
 
 const title = (name) => state.sectionWords(name).title;
 
 export function select(name, focusIt) {
   state.setSelected(name);
   drawBoxes();
-  if (focusIt) boxes.get(name)?.focus();
+  revealSection(name);
+  if (focusIt) boxes.get(name)?.focus({preventScroll: true});
 }
 
 function newBox(name) {
@@ -56,15 +68,16 @@ export function drawBoxes() {
     box.classList.toggle('flagged', state.isFlagged(name));
     box.title = title(name);
     box.setAttribute('aria-label', title(name) + ': arrow keys move it');
+    const [left, top] = onStage(widget.x0, widget.y0);
     Object.assign(box.style, {
-      left: (widget.x0 * s) + 'px',
-      top: (widget.y0 * s) + 'px',
+      left: left + 'px',
+      top: top + 'px',
       width: Math.max(4, (widget.x1 - widget.x0) * s) + 'px',
       height: Math.max(4, (widget.y1 - widget.y0) * s) + 'px',
       transform: '',
     });
     const handle = box.querySelector('.handle');
-    if (isSelected && SIZE_KEYS[name] && !handle) {
+    if (isSelected && state.widgetFacts(name) && !handle) {
       box.append(make('div', {className: 'handle', title: 'drag to size ' + title(name)}));
     } else if (!isSelected && handle) {
       handle.remove();
@@ -80,9 +93,10 @@ export function drawBoxes() {
 
 function drawWidgetList() {
   const list = $('#widget-list');
-  if (list.children.length !== WIDGETS.length) {
+  const names = state.facts().widgets.map((w) => w.name);
+  if (list.children.length !== names.length) {
     list.textContent = '';
-    for (const name of WIDGETS) {
+    for (const name of names) {
       const button = make('button', {type: 'button', dataset: {widget: name},
                                      attributes: {role: 'option'}});
       button.addEventListener('click', () => select(name, false));
@@ -123,8 +137,10 @@ function pick(x, y) {
 
 function stagePoint(event) {
   const rect = $('#stage').getBoundingClientRect();
+  const [mx, my] = state.margin();
   const s = scale();
-  return [(event.clientX - rect.left) / s, (event.clientY - rect.top) / s];
+  return [(event.clientX - rect.left - $('#stage').clientLeft) / s - mx,
+          (event.clientY - rect.top - $('#stage').clientTop) / s - my];
 }
 
 function onPointerDown(event) {
@@ -138,7 +154,7 @@ function onPointerDown(event) {
   }
   event.preventDefault();
   if (widget.name !== state.selected()) select(widget.name, true);
-  else boxes.get(widget.name)?.focus();
+  else boxes.get(widget.name)?.focus({preventScroll: true});
   startDrag(event, widget, onHandle ? 'size' : 'move');
 }
 
@@ -173,11 +189,12 @@ function snapShift(edges, targets, limit) {
 function showGuides(vertical, horizontal) {
   const layer = $('#guides');
   layer.textContent = '';
-  const s = scale();
-  for (const [at, kind] of [[vertical, 'vertical'], [horizontal, 'horizontal']]) {
-    if (at === null) continue;
-    layer.append(make('div', {className: 'guide ' + kind,
-                              style: {[kind === 'vertical' ? 'left' : 'top']: (at * s) + 'px'}}));
+  const [left, top] = onStage(vertical ?? 0, horizontal ?? 0);
+  if (vertical !== null) {
+    layer.append(make('div', {className: 'guide vertical', style: {left: left + 'px'}}));
+  }
+  if (horizontal !== null) {
+    layer.append(make('div', {className: 'guide horizontal', style: {top: top + 'px'}}));
   }
 }
 
@@ -188,7 +205,7 @@ function startDrag(event, widget, mode) {
   layer.setPointerCapture(event.pointerId);
   dragging = true;
   const section = widget.name;
-  const names = (mode === 'move' ? ['fX', 'fY'] : SIZE_KEYS[section])
+  const names = (mode === 'move' ? ['fX', 'fY'] : state.widgetFacts(section).size)
     .map((key) => state.fullKey(section, key));
   const start = names.map((name) => state.number(name));
   const origin = [event.clientX, event.clientY];
@@ -214,12 +231,18 @@ function startDrag(event, widget, mode) {
       }
       showGuides(guideX, guideY);
       const [width, height] = state.screen();
+      const [canvasWidth, canvasHeight] = state.facts().canvas;
       box.style.transform = 'translate(' + (dx * s) + 'px, ' + (dy * s) + 'px)';
-      state.setNumbers([[names[0], start[0] + dx * CANVAS_WIDTH / width],
-                        [names[1], start[1] + dy * CANVAS_HEIGHT / height]], group);
+      state.setNumbers([[names[0], start[0] + dx * canvasWidth / width],
+                        [names[1], start[1] + dy * canvasHeight / height]], group);
     } else {
-      const fx = Math.max(0.05, (pixels[0] + dx) / Math.max(1, pixels[0]));
-      const fy = Math.max(0.05, (pixels[1] + dy) / Math.max(1, pixels[1]));
+      let fx = Math.max(0.05, (pixels[0] + dx) / Math.max(1, pixels[0]));
+      let fy = Math.max(0.05, (pixels[1] + dy) / Math.max(1, pixels[1]));
+      // Letters and stars keep their proportions unless Shift is held: both sides take the
+      // factor of the side the pointer changed more.
+      if (state.widgetFacts(section).pieces && !moveEvent.shiftKey) {
+        fx = fy = Math.abs(fx - 1) >= Math.abs(fy - 1) ? fx : fy;
+      }
       state.setNumbers([[names[0], start[0] * fx], [names[1], start[1] * fy]], group);
     }
   };
@@ -259,13 +282,15 @@ export function placeRadarOutline() {
   if (outline.hidden) return;
   const s = scale();
   const [width, height] = state.screen();
-  const kx = width / CANVAS_WIDTH * s;
-  const ky = height / CANVAS_HEIGHT * s;
+  const [canvasWidth, canvasHeight] = state.facts().canvas;
+  const kx = width / canvasWidth;
+  const ky = height / canvasHeight;
+  const [left, top] = onStage(x * kx, (canvasHeight - y) * ky);
   Object.assign(outline.style, {
-    left: (x * kx) + 'px',
-    top: ((CANVAS_HEIGHT - y) * ky) + 'px',
-    width: (RADAR_SIZE[0] * kx) + 'px',
-    height: (RADAR_SIZE[1] * ky) + 'px',
+    left: left + 'px',
+    top: top + 'px',
+    width: (RADAR_SIZE[0] * kx * s) + 'px',
+    height: (RADAR_SIZE[1] * ky * s) + 'px',
   });
 }
 

@@ -8,6 +8,10 @@ const data = {
   settings: [],      // {section, key, kind}
   words: {sections: {}, keys: {}},
   presets: [],
+  // What the page shows of the plug-in (sim/editor/page_facts.h): {canvas: [width, height],
+  // widgets: [{name, size: [widthKey, heightKey], pieces}], weapons: [{slot, type, label}],
+  // fullOxygen, wantedStars}.
+  facts: {canvas: [1, 1], widgets: [], weapons: [], fullOxygen: 0, wantedStars: 0},
   loaded: {},        // "Section.key" -> text, as on disk
   values: {},        // "Section.key" -> text, as edited
   typed: new Set(),  // keys whose text the player typed: kept as typed
@@ -21,6 +25,7 @@ const data = {
 };
 
 const editListeners = [];
+const MARGIN_PARTS = 8;  // the margin is an eighth of the screen's side
 
 export function fullKey(section, key) { return section + '.' + key; }
 
@@ -28,7 +33,12 @@ export function fullKey(section, key) { return section + '.' + key; }
 
 export const settings = () => data.settings;
 export const presets = () => data.presets;
+export const facts = () => data.facts;
+export const widgetFacts = (name) => data.facts.widgets.find((w) => w.name === name);
 export const screen = () => data.screen;
+// What the stage shows beyond each edge of the screen, in screen pixels: widgets moved off the
+// screen stay in sight there, dimmed, without the screen moving on the stage.
+export const margin = () => data.screen.map((side) => Math.round(side / MARGIN_PARTS));
 export const widgets = () => data.widgets;
 export const widget = (name) => data.widgets.find((w) => w.name === name);
 export const selected = () => data.selected;
@@ -69,6 +79,7 @@ export function takeLoaded(answer) {
   data.settings = answer.settings;
   data.words = answer.words;
   data.presets = answer.presets;
+  data.facts = answer.page;
   data.loaded = answer.values;
   data.values = {...answer.values};
   data.typed = new Set();
