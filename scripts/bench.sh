@@ -22,7 +22,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
 . scripts/lib/build_dirs.sh
 test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON \
-  -- velomark_host_bench velomark_floor_test velomark_editor_bench velomark-sim
+  -- velomark_host_bench velomark_floor_test velomark_editor_bench velomark_pack_bench velomark-sim
 
 echo "=== the floors make the module's host calls"
 ctest --test-dir "$build" -R '^FloorTest\.' --output-on-failure
@@ -43,6 +43,14 @@ cd "$root/assets"
 echo "=== the layout editor: one edit round trip at 1920 x 1080 (goal: under 30 ms)"
 "$build/bench/velomark_editor_bench" \
   --benchmark_repetitions=10 \
+  --benchmark_min_time=0.2 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_color=false
+
+echo "=== HUD packs: a full pack read and checked in a private folder (goal, with its first"
+echo "    frame: under 300 ms), and installed after its backup"
+"$build/bench/velomark_pack_bench" \
+  --benchmark_repetitions=5 \
   --benchmark_min_time=0.2 \
   --benchmark_report_aggregates_only=true \
   --benchmark_color=false

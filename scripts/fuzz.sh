@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${VELOMARK_FUZZ_BUILD:-build/fuzz}
-targets=(number_conversion settings_file game editor_request)
+targets=(number_conversion settings_file game editor_request pack)
 executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 

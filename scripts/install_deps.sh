@@ -7,12 +7,16 @@ set -euo pipefail
 
 # What a player's build of the module and velomark-sim needs: scripts/stages/test_fresh_root.sh
 # shows on a fresh Debian 12 root that the demo and the settings check need nothing more.
-player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev)
+player_packages=(cmake g++ make libpng-dev nlohmann-json3-dev libboost-dev zlib1g-dev)
 
 packages=(
   cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libstb-dev nlohmann-json3-dev libboost-dev chromium curl
+  # HUD packs: zlib's deflate under our own zip reader and writer, natively and for both
+  # Windows targets; the zip makers whose archives the reader is held to, and libzip, which it
+  # is held to beside Python's zipfile
+  zlib1g-dev libz-mingw-w64-dev p7zip-full libarchive-tools libzip-dev
   python3 python3-pil fonts-dejavu-core
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   zip unzip

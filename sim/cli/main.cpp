@@ -10,12 +10,16 @@
 
 #include "sim/cli/options.h"
 #include "sim/editor/run_editor.h"
+#include "sim/pack/pack_export.h"
+#include "sim/pack/pack_install.h"
+#include "sim/pack/pack_trial.h"
 #include "sim/play/png_files.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/settings_check.h"
 #include "sim/play/sim_error.h"
+#include "sim/render/file_bytes.h"
 #include "sim/utf8_path.h"
 #include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
@@ -41,6 +45,93 @@ int CheckSettings(const Options& options) {
   std::cout << check.errors << (check.errors == 1 ? " error, " : " errors, ") << check.warnings
             << (check.warnings == 1 ? " warning" : " warnings") << '\n';
   return kSettingsProblems;
+}
+
+void ListNotInstalled(const std::vector<std::string>& names) {
+  for (const std::string& name : names) std::cout << "not installed: " << name << '\n';
+}
+
+// --check --pack: the pack's refusals, or its HUD over the game folder's checked as --check
+// checks a game folder.
+int CheckPack(const Options& options) {
+  const PackReading reading = ReadPackFile(options.triedPack);
+  if (reading.Refused()) {
+    std::cout << RefusalMessage(reading.refusals, "it would not be installed") << '\n';
+    return kSettingsProblems;
+  }
+  ListNotInstalled(reading.notInstalled);
+  const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
+  const StagedHud staged(options.game.gameDir, chosen);
+  const PackTrial trial = TryStagedHud(staged, chosen, options.game.module);
+  for (const std::string& line : trial.undecodable) std::cout << line << '\n';
+  for (const CheckProblem& problem : trial.check.problems) std::cout << problem.text << '\n';
+  if (trial.undecodable.empty() && trial.check.problems.empty()) {
+    std::cout << "pack OK\n";
+    return kSuccess;
+  }
+  std::cout << (trial.Installable() ? "the pack can be installed\n"
+                                    : "the pack would not be installed\n");
+  return kSettingsProblems;
+}
+
+// --preview --pack: the preview of the pack's HUD over the game folder's, played in a private
+// folder and copied to "<pack> preview" beside the pack.
+int PreviewPack(const Options& options) {
+  const PackReading reading = ReadPackFile(options.triedPack);
+  if (reading.Refused()) {
+    throw SimError(RefusalMessage(reading.refusals, "nothing was previewed"));
+  }
+  const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
+  const StagedHud staged(options.game.gameDir, chosen);
+  const PreviewRun run = RunPreview({{staged.GameDir(), options.game.module}, options.screen});
+  const std::filesystem::path folder =
+      options.triedPack.parent_path() / PathFromUtf8(Utf8Of(options.triedPack.stem()) + " preview");
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw SimError("cannot make " + Utf8Of(folder) + ": " + error.message());
+  for (const std::filesystem::path& snapshot : run.snapshots) {
+    std::vector<uint8_t> bytes;
+    std::string failure;
+    if (!ReadWholeFile(Utf8Of(snapshot), bytes, failure) ||
+        !WriteFileAtomically(Utf8Of(folder / snapshot.filename()), bytes, failure)) {
+      throw SimError(failure);
+    }
+  }
+  std::cout << "velomark-sim: " << run.snapshots.size() << " snapshots of the pack in "
+            << Utf8Of(folder) << '\n';
+  return kSuccess;
+}
+
+int InstallPackRun(const Options& options) {
+  const PackInstall install = InstallPack(options.game, options.install);
+  ListNotInstalled(install.notInstalled);
+  std::cout << "velomark-sim: installed " << install.written.size()
+            << (install.written.size() == 1 ? " file" : " files") << " of "
+            << Utf8Of(options.install.pack.filename()) << "; the HUD as it was is kept in "
+            << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
+  if (install.warnings > 0) {
+    std::cout << "velomark-sim: the layout has " << install.warnings
+              << (install.warnings == 1 ? " warning" : " warnings") << " (see --check)\n";
+  }
+  return kSuccess;
+}
+
+int UndoInstallRun(const Options& options) {
+  const PackUndo undo = UndoLastInstall(options.game.gameDir);
+  std::cout << "velomark-sim: put back " << undo.restored.size()
+            << (undo.restored.size() == 1 ? " file" : " files");
+  if (!undo.removed.empty())
+    std::cout << " and removed " << undo.removed.size() << " the install added";
+  std::cout << " from " << Utf8Of(undo.backup) << '\n';
+  return kSuccess;
+}
+
+int ExportPackRun(const Options& options) {
+  const std::vector<std::string> names = ExportPack(
+      options.game, options.sharing, std::string("velomark-sim ") + VELOMARK_PRODUCT_VERSION);
+  std::cout << "velomark-sim: " << names.size() << " files in " << Utf8Of(options.sharing.pack)
+            << '\n';
+  return kSuccess;
 }
 
 // Where the outputs went, on standard output unless the trace itself goes there.
@@ -75,10 +166,15 @@ int Run(const std::vector<std::string>& arguments) {
       std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
       return kSuccess;
     }
-    if (options.check) return CheckSettings(options);
+    if (options.check)
+      return options.triedPack.empty() ? CheckSettings(options) : CheckPack(options);
+    if (options.installPack) return InstallPackRun(options);
+    if (options.undoInstall) return UndoInstallRun(options);
+    if (options.exportPack) return ExportPackRun(options);
     if (options.edit) {
       return RunEditor({options.game, options.serving});
     }
+    if (options.preview && !options.triedPack.empty()) return PreviewPack(options);
     if (options.preview) {
       const PreviewRun run = RunPreview({options.game, options.screen});
       if (run.inPictures) {

@@ -70,10 +70,21 @@ enum Run : unsigned {
   kPreview = 2,
   kCheck = 4,
   kEdit = 8,
-  kEveryRun = 15,
-  kHelp = 16,
-  kVersion = 32
+  kInstall = 16,
+  kUndo = 32,
+  kExport = 64,
+  kEveryRun = 127,
+  kHelp = 128,
+  kVersion = 256
 };
+
+// --layout-only and --look-only each choose a part; both together are a contradiction.
+void ChoosePart(Options& options, PackPart part) {
+  if (options.install.part != PackPart::kBoth && options.install.part != part) {
+    throw SimError("--layout-only and --look-only are two different parts: give one of them");
+  }
+  options.install.part = part;
+}
 
 struct OptionRow {
   std::string_view name;
@@ -104,7 +115,7 @@ const OptionRow kOptions[] = {
      "NAME\", in order among its effects"},
     {"--out", "DIR", kPlay, [](Options& o, V v) { o.outputs.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
-    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit,
+    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit | kInstall | kExport,
      [](Options& o, V v) { o.game.module = Resolved(v); }, "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
@@ -135,6 +146,41 @@ const OptionRow kOptions[] = {
      "later finds the edits an earlier one kept, or any free one when that is taken)"},
     {"--no-browser", "", kEdit, [](Options& o, V) { o.serving.openBrowser = false; },
      "only print the editor's address"},
+    {"--pack", "FILE", kCheck | kPreview, [](Options& o, V v) { o.triedPack = Resolved(v); },
+     "check or preview the HUD pack FILE (a .zip) laid over the game folder's HUD, in a private "
+     "folder: nothing in the game folder changes; --preview writes to the folder \"<pack> "
+     "preview\" beside FILE"},
+    {"--install-pack", "FILE", kInstall,
+     [](Options& o, V v) {
+       o.installPack = true;
+       o.install.pack = Resolved(v);
+     },
+     "install the HUD pack FILE into the game folder, all or nothing, after keeping the HUD as it "
+     "is in SAMPFUNCS/Velomark/backups/ (see --undo-install); writes only Velomark.ini (the "
+     "previous one kept as Velomark.ini.bak) and the textures; refuses a pack that holds anything "
+     "but a settings file and pictures, naming each such entry",
+     nullptr, kInstall},
+    {"--layout-only", "", kInstall, [](Options& o, V) { ChoosePart(o, PackPart::kLayout); },
+     "install only the pack's settings (where the widgets are), keeping your textures"},
+    {"--look-only", "", kInstall, [](Options& o, V) { ChoosePart(o, PackPart::kLook); },
+     "install only the pack's textures (font, crosshairs, star), keeping your settings"},
+    {"--undo-install", "", kUndo, [](Options& o, V) { o.undoInstall = true; },
+     "put back the HUD as it was before the last install, byte for byte, from the newest backup "
+     "in SAMPFUNCS/Velomark/backups/ (which is then removed: undoing again goes one install "
+     "further back)",
+     nullptr, kUndo},
+    {"--export-pack", "FILE", kExport,
+     [](Options& o, V v) {
+       o.exportPack = true;
+       o.sharing.pack = Resolved(v);
+     },
+     "write the game folder's HUD as a pack to share: Velomark.ini, every texture, preview.png "
+     "(the HUD at 1280x720 with everything shown) and About.txt; the same HUD gives the same bytes",
+     nullptr, kExport},
+    {"--name", "TEXT", kExport, [](Options& o, V v) { o.sharing.name = v; },
+     "the HUD's name in About.txt (default: the game folder's name)"},
+    {"--author", "TEXT", kExport, [](Options& o, V v) { o.sharing.author = v; },
+     "your name in About.txt (default: none)"},
     {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,
      "-h"},
     {"--version", "", kVersion, [](Options& o, V) { o.version = true; },
@@ -275,10 +321,12 @@ std::string Wrapped(std::string line, std::string_view words, size_t indent) {
 // One line per run: "velomark-sim --preview [--game-dir DIR] [--module FILE] ...".
 std::string Synopsis() {
   std::string text;
-  for (unsigned run : {kPlay, kPreview, kCheck, kEdit}) {
+  for (unsigned run : {kPlay, kPreview, kCheck, kEdit, kInstall, kUndo, kExport}) {
     std::string words;
     for (const OptionRow& row : kOptions) {
-      if (row.selects == run) words.append(row.name).append(" ");
+      if (row.selects != run) continue;
+      words.append(row.name).append(" ");
+      if (!row.value.empty()) words.append(row.value).append(" ");
     }
     for (const OptionRow& row : kOptions) {
       if ((row.runs & run) == 0 || row.selects != 0) continue;

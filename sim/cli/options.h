@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "sim/editor/run_editor.h"
+#include "sim/pack/pack_export.h"
+#include "sim/pack/pack_install.h"
 #include "sim/play/game_target.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/screen_size.h"
@@ -24,6 +26,15 @@ struct Options {
   // Serve the layout editor for the game folder instead of playing a scenario.
   bool edit = false;
   EditorServing serving;
+  // --check and --preview of a HUD pack instead of the game folder's own HUD, which stays as it
+  // is; empty for the game folder's.
+  std::filesystem::path triedPack;
+  // Install a HUD pack, undo the last install, or export the game folder's HUD as a pack.
+  bool installPack = false;
+  PackChoice install;
+  bool undoInstall = false;
+  bool exportPack = false;
+  PackSharing sharing;
   GameTarget game;
   std::filesystem::path scenario;  // absolute
   ScenarioOutputs outputs;

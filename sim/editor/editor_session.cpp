@@ -178,13 +178,9 @@ SaveResult EditorSession::Save(const SaveRequest& request) {
     result.message = "the plug-in would not start with these settings; nothing was saved";
     return result;
   }
-  fs::path backup = settingsPath_;
-  backup += ".bak";
-  FileSave saved = SavableAsIs(settingsPath_);
-  if (saved.outcome == FileSaveOutcome::kSaved && onDisk.existed) {
-    saved = SaveKeepingAttributes(backup, onDisk.text, settingsPath_);
-  }
-  if (saved.outcome == FileSaveOutcome::kSaved) saved = SaveKeepingAttributes(settingsPath_, text);
+  const FileSave saved = SaveKeepingPrevious(
+      settingsPath_, text,
+      onDisk.existed ? std::optional<std::string_view>(onDisk.text) : std::nullopt);
   if (saved.outcome != FileSaveOutcome::kSaved) {
     result.outcome = NotSaved(saved, result.message);
     result.edited = text;
@@ -192,7 +188,8 @@ SaveResult EditorSession::Save(const SaveRequest& request) {
   }
   result.message = "saved " + Utf8Of(settingsPath_);
   if (onDisk.existed) {
-    result.message += "; the previous file is kept as " + Utf8Of(backup.filename());
+    result.message +=
+        "; the previous file is kept as " + Utf8Of(PreviousFileOf(settingsPath_).filename());
   }
   Serve(SettingsOf(text));
   result.revision = latest_;

@@ -27,52 +27,9 @@ char16_t Letter(uint8_t byte, AnsiCodePage page) {
   return byte < 0xA0 ? kWindows1252Controls[byte - 0x80] : byte;
 }
 
-void AppendUtf8(std::string& text, char16_t letter) {
-  if (letter < 0x80) {
-    text += static_cast<char>(letter);
-  } else if (letter < 0x800) {
-    text += static_cast<char>(0xC0 | (letter >> 6));
-    text += static_cast<char>(0x80 | (letter & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (letter >> 12));
-    text += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (letter & 0x3F));
-  }
-}
-
 bool IsHigh(char c) { return static_cast<uint8_t>(c) >= 0x80; }
 
 }  // namespace
-
-bool IsUtf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    size_t length = 0;
-    uint32_t low = 0;  // the least code point of that length: shorter forms are invalid
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, low = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, low = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, low = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    uint32_t point = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    if (point < low || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 AnsiCodePage GuessAnsiCodePage(std::string_view file) {
   size_t high = 0;

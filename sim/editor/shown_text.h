@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-enum class AnsiCodePage { kWindows1251, kWindows1252 };
+#include "sim/utf8_text.h"  // IsUtf8 and AppendUtf8, which the page's text is made with
 
-bool IsUtf8(std::string_view bytes);
+enum class AnsiCodePage { kWindows1251, kWindows1252 };
 
 // The code page of the file's bytes that are not UTF-8 (Windows-1252 when there are none).
 AnsiCodePage GuessAnsiCodePage(std::string_view file);

@@ -207,3 +207,19 @@ FileSave SaveKeepingAttributes(const fs::path& path, std::string_view bytes,
                                const fs::path& modelFile) {
   return Save(FollowLinks(path), bytes, modelFile);
 }
+
+std::filesystem::path PreviousFileOf(const std::filesystem::path& path) {
+  std::filesystem::path previous = path;
+  previous += ".bak";
+  return previous;
+}
+
+FileSave SaveKeepingPrevious(const std::filesystem::path& path, std::string_view bytes,
+                             const std::optional<std::string_view>& previous) {
+  FileSave saved = SavableAsIs(path);
+  if (saved.outcome == FileSaveOutcome::kSaved && previous) {
+    saved = SaveKeepingAttributes(PreviousFileOf(path), *previous, path);
+  }
+  if (saved.outcome == FileSaveOutcome::kSaved) saved = SaveKeepingAttributes(path, bytes);
+  return saved;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,3 +31,12 @@ FileSave SavableAsIs(const std::filesystem::path& path);
 // own. The data is flushed to the disk before the rename, and the folder after it.
 FileSave SaveKeepingAttributes(const std::filesystem::path& path, std::string_view bytes,
                                const std::filesystem::path& modelFile = {});
+
+// Where a settings file's previous content is kept: path + ".bak".
+std::filesystem::path PreviousFileOf(const std::filesystem::path& path);
+
+// Saves a player's settings file: checked first as SavableAsIs does, then the previous content,
+// when there is one, kept as PreviousFileOf(path) with the file's attributes, then the new
+// content saved as SaveKeepingAttributes does. Nothing is written when the file may not be.
+FileSave SaveKeepingPrevious(const std::filesystem::path& path, std::string_view bytes,
+                             const std::optional<std::string_view>& previous);

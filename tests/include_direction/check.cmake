@@ -5,8 +5,9 @@ cmake_minimum_required(VERSION 3.20)
 # (neither includes the other), then spine/ at the top. Among the widgets a file includes only
 # its own header: what two widgets share lives in core/.
 #
-# The simulator's layers, bottom up: sim/render/, sim/host/, sim/play/, sim/editor/, sim/cli/;
-# sim/utf8_path.h (the folder sim/ itself) lies below them all. The simulator loads the module
+# The simulator's layers, bottom up: sim/render/ and sim/zip/ (the zip container) side by side,
+# sim/host/, sim/play/, sim/pack/ (HUD packs: the zip container and what plays a layout),
+# sim/editor/, sim/cli/; sim/utf8_path.h (the folder sim/ itself) lies below them all. The simulator loads the module
 # as a plug-in and reads only its pieces below the widgets: the host knows the host framework's
 # and the game's shapes (platform/), what plays and checks a layout also the settings
 # (core/, standard/).
@@ -20,11 +21,13 @@ set(module_layers platform core standard widgets spine)
 
 set(may_include_sim sim)
 set(may_include_sim_render sim/render sim)
+set(may_include_sim_zip sim/zip sim)
 set(may_include_sim_host sim/host sim/render sim platform)
 set(may_include_sim_play sim/play sim/host sim/render sim standard core platform)
-set(may_include_sim_editor sim/editor ${may_include_sim_play})
+set(may_include_sim_pack sim/pack sim/zip ${may_include_sim_play})
+set(may_include_sim_editor sim/editor ${may_include_sim_pack})
 set(may_include_sim_cli sim/cli ${may_include_sim_editor})
-set(sim_layers sim sim/render sim/host sim/play sim/editor sim/cli)
+set(sim_layers sim sim/render sim/zip sim/host sim/play sim/pack sim/editor sim/cli)
 # Headers the build writes into its own folder (cmake/version.cmake): leaves that include
 # nothing, so any layer may include them.
 set(generated_headers velomark_version.h)

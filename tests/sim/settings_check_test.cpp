@@ -174,12 +174,12 @@ TEST_F(SettingsCheckTest, TakesNoScenarioOptions) {
   const ToolResult result = Run({"--check", "--scenario", "a.json"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir and --module, not "
+              ElementsAre("velomark-sim: --check takes only --game-dir, --module and --pack, not "
                           "--scenario"));
   const ToolResult queries = Run({"--check", "--trace-queries"});
   EXPECT_EQ(queries.exitCode, 2);
   EXPECT_THAT(queries.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir and --module, not "
+              ElementsAre("velomark-sim: --check takes only --game-dir, --module and --pack, not "
                           "--trace-queries"));
 }
 

@@ -1,0 +1,28 @@
+#include "sim/pack/scratch_folder.h"
+
+#include <string>
+#include <system_error>
+
+#include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
+#include "sim/utf8_path.h"
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(std::string_view purpose) {
+  std::string error;
+  const fs::path process = ProcessFolder(error);
+  if (process.empty()) throw SimError("cannot make a private folder: " + error);
+  // Within the process's own folder, which nobody else may enter: a random name, made only
+  // where nothing stands.
+  path_ = TemporaryPathBeside(process / PathFromUtf8(std::string(purpose)));
+  std::error_code made;
+  if (!fs::create_directory(path_, made) || made) {
+    throw SimError("cannot make a private folder in " + Utf8Of(process));
+  }
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}

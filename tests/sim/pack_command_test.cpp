@@ -1,0 +1,347 @@
+// velomark-sim's HUD pack commands as a player runs them: --export-pack, --check --pack,
+// --preview --pack, --install-pack (all or nothing, after a backup) and --undo-install (byte for
+// byte).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "sim/render/file_bytes.h"
+#include "sim/utf8_path.h"
+#include "sim/zip/zip_reader.h"
+#include "sim/zip/zip_writer.h"
+#include "tests/sim/sim_tool.h"
+
+#ifndef _WIN32
+#  include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const fs::path& file) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(ReadWholeFile(Utf8Of(file), bytes, error)) << error;
+  return bytes;
+}
+
+// Every file under folder, by its path relative to it, with its bytes.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[Utf8Of(entry.path().lexically_relative(folder))] = Bytes(entry.path());
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> EntryNames(const fs::path& zip) {
+  const std::vector<uint8_t> bytes = Bytes(zip);
+  ZipDirectory directory;
+  std::string error;
+  EXPECT_TRUE(ReadZipDirectory(bytes, 64, directory, error)) << error;
+  std::vector<std::string> names;
+  for (const ZipEntry& entry : directory.entries) names.push_back(entry.name);
+  return names;
+}
+
+const char* const kPlugin = "SAMPFUNCS/Velomark/";
+// The player's game folder: a name outside any code page's common letters.
+const char* const kGame = "Игра é";
+
+class PackCommandTest : public SimToolTest {
+ protected:
+  // The player's game folder, and a pack of another HUD: other settings, other glyphs.
+  void SetUp() override {
+    SimToolTest::SetUp();
+    game = MakeGameDir(SettingsFile::Complete().Set("Money", "fX", "600"), kGame);
+    const fs::path other = MakeGameDir(SettingsFile::Complete().Set("Money", "fX", "500"), "other");
+    fs::copy_file(other / kPlugin / "characters" / "1.png",
+                  other / kPlugin / "characters" / "0.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(other / kPlugin / "characters" / "1.png", other / kPlugin / "star" / "star.png",
+                  fs::copy_options::overwrite_existing);
+    const ToolResult exported = Run({"--export-pack", "other.zip", "--game-dir", "other"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.standardError;
+    otherHud = Snapshot(other / kPlugin);
+    fs::remove_all(other);
+  }
+
+  fs::path Plugin() const { return game / kPlugin; }
+
+  // A pack of the HUD's files and one more entry, written beside the game folder.
+  fs::path PackWith(const ZipFileToWrite& extra, const std::string& name = "hostile.zip") {
+    std::vector<ZipFileToWrite> files = {{"Velomark.ini", Bytes(Plugin() / "Velomark.ini")},
+                                         {"characters/0.png", otherHud["characters/1.png"]},
+                                         extra};
+    const fs::path pack = scratch / name;
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(Utf8Of(pack), WriteZip(files), error)) << error;
+    return pack;
+  }
+
+  fs::path game;
+  std::map<std::string, std::vector<uint8_t>> otherHud;
+};
+
+TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
+  ASSERT_EQ(
+      Run({"--export-pack", "a.zip", "--game-dir", kGame, "--name", "Clean", "--author", "Ana"})
+          .exitCode,
+      0);
+  ASSERT_EQ(
+      Run({"--export-pack", "b.zip", "--game-dir", kGame, "--name", "Clean", "--author", "Ana"})
+          .exitCode,
+      0);
+  EXPECT_EQ(Bytes(scratch / "a.zip"), Bytes(scratch / "b.zip"));
+  const std::vector<std::string> names = EntryNames(scratch / "a.zip");
+  EXPECT_EQ(names.size(), 21u) << "the settings, 18 textures, preview.png and About.txt";
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_THAT(names, ::testing::Contains("preview.png"));
+  EXPECT_THAT(names, ::testing::Contains("characters/dollar.png"));
+}
+
+TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
+  const auto before = Snapshot(game);
+  const ToolResult installed = Run({"--install-pack", "other.zip", "--game-dir", kGame});
+  ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
+  EXPECT_THAT(installed.standardOutput, HasSubstr("installed 19 files of other.zip"));
+  for (const auto& [name, bytes] : otherHud) {
+    if (name == "Velomark.ini") continue;
+    EXPECT_EQ(Bytes(Plugin() / PathFromUtf8(name)), bytes) << name << " is not the pack's";
+  }
+  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), otherHud["Velomark.ini"]);
+  // Kept as the editor keeps it: the previous settings beside the new ones.
+  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini.bak"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
+  ASSERT_EQ(fs::directory_iterator(Plugin() / "backups")->path().extension(), ".zip");
+
+  const ToolResult undone = Run({"--undo-install", "--game-dir", kGame});
+  ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
+  auto after = Snapshot(game);
+  after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
+  EXPECT_EQ(after, before) << "the HUD did not come back byte for byte";
+  EXPECT_TRUE(fs::is_empty(Plugin() / "backups")) << "the backup put back is not removed";
+
+  const ToolResult again = Run({"--undo-install", "--game-dir", kGame});
+  EXPECT_EQ(again.exitCode, 2);
+  EXPECT_THAT(again.standardError, HasSubstr("there is no install to undo"));
+}
+
+// Undo goes back one install at a time, newest first.
+TEST_F(PackCommandTest, UndoStepsBackThroughInstalls) {
+  const auto original = Snapshot(Plugin());
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--look-only", "--game-dir", kGame}).exitCode, 0);
+  const auto lookInstalled = Snapshot(Plugin());
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
+  auto after = Snapshot(Plugin());
+  after.erase("Velomark.ini.bak");
+  auto wanted = lookInstalled;
+  wanted.erase("Velomark.ini.bak");
+  for (auto* files : {&after, &wanted}) {
+    std::erase_if(*files, [](const auto& file) { return file.first.starts_with("backups"); });
+  }
+  EXPECT_EQ(after, wanted) << "the first undo did not put back the look-only install's HUD";
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
+  after = Snapshot(Plugin());
+  after.erase("Velomark.ini.bak");
+  EXPECT_EQ(after, original) << "the second undo did not put back the HUD as it was";
+}
+
+#ifndef _WIN32
+// The settings file is saved as the editor saves it: a link stays a link (its file written), a
+// file's mode stays.
+TEST_F(PackCommandTest, KeepsTheSettingsFilesLinkAndMode) {
+  const fs::path real = scratch / "my settings.ini";
+  fs::rename(Plugin() / "Velomark.ini", real);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(real, Plugin() / "Velomark.ini");
+  ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(Plugin() / "Velomark.ini"));
+  EXPECT_EQ(Bytes(real), otherHud["Velomark.ini"]);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
+
+struct PartCase {
+  const char* option;
+  bool settingsFromPack;
+  bool texturesFromPack;
+};
+
+class PackCommandPartTest : public PackCommandTest,
+                            public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(PackCommandPartTest, InstallsOnlyThePartAsked) {
+  const PartCase& part = GetParam();
+  const auto before = Snapshot(Plugin());
+  const ToolResult installed =
+      Run({"--install-pack", "other.zip", part.option, "--game-dir", kGame});
+  ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
+  const auto& settings = part.settingsFromPack ? otherHud : before;
+  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), settings.at("Velomark.ini"));
+  const auto& textures = part.texturesFromPack ? otherHud : before;
+  EXPECT_EQ(Bytes(Plugin() / "characters" / "0.png"), textures.at("characters/0.png"));
+  EXPECT_EQ(Bytes(Plugin() / "star" / "star.png"), textures.at("star/star.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PackCommandPartTest,
+                         ::testing::Values(PartCase{"--layout-only", true, false},
+                                           PartCase{"--look-only", false, true}),
+                         [](const ::testing::TestParamInfo<PartCase>& param) {
+                           return std::string(param.param.option + 2) == "layout-only"
+                                      ? "LayoutOnly"
+                                      : "LookOnly";
+                         });
+
+// Through the command line too: each hostile pack refused with its entry named, nothing written
+// to the game folder, no backup made.
+struct HostileInstallCase {
+  const char* label;
+  ZipFileToWrite extra;
+  const char* said;
+};
+
+void PrintTo(const HostileInstallCase& hostile, std::ostream* out) { *out << hostile.label; }
+
+class PackCommandHostileTest : public PackCommandTest,
+                               public ::testing::WithParamInterface<HostileInstallCase> {};
+
+TEST_P(PackCommandHostileTest, RefusesAndWritesNothing) {
+  const HostileInstallCase& hostile = GetParam();
+  const fs::path pack = PackWith(hostile.extra);
+  const auto before = Snapshot(scratch);
+  for (const char* command : {"--install-pack", "--preview"}) {
+    std::vector<std::string> arguments = {command, Utf8Of(pack), "--game-dir", kGame};
+    if (std::string(command) == "--preview") arguments = {"--preview", "--pack", Utf8Of(pack)};
+    const ToolResult result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 2) << command;
+    EXPECT_THAT(result.standardError, HasSubstr("`" + hostile.extra.name + "`")) << command;
+    if (arguments[0] == "--install-pack") {
+      EXPECT_THAT(result.standardError, HasSubstr(hostile.said));
+    }
+  }
+  EXPECT_EQ(Snapshot(scratch), before) << "a refused pack wrote something";
+  const ToolResult checked = Run({"--check", "--pack", Utf8Of(pack), "--game-dir", kGame});
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_THAT(checked.standardOutput, HasSubstr("it would not be installed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, PackCommandHostileTest,
+    ::testing::Values(
+        HostileInstallCase{"Program",
+                           {"x.asi", {'M', 'Z'}},
+                           "this pack holds a program, `x.asi`: Velomark packs hold only a "
+                           "settings file and pictures; nothing was installed"},
+        HostileInstallCase{"ClimbsOut", {"../../evil.ini", {'x'}}, "climbs out"},
+        HostileInstallCase{"Link", {"star/star.png", {'/', 'e', 't', 'c'}, 0120777}, "a link"},
+        HostileInstallCase{
+            "ProgramAsPicture", {"crosshairs/smg.png", {0x7F, 'E', 'L', 'F'}}, "a program"}),
+    [](const ::testing::TestParamInfo<HostileInstallCase>& param) { return param.param.label; });
+
+TEST_F(PackCommandTest, RefusesSettingsThatKeepThePluginOffAndPicturesThatDoNotDecode) {
+  const std::string broken = SettingsFile::Complete().Remove("Money", "fX").Text();
+  for (const auto& [label, files] : std::map<std::string, std::vector<ZipFileToWrite>>{
+           {"settings", {{"Velomark.ini", {broken.begin(), broken.end()}}}},
+           {"picture", {{"characters/3.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
+                                              0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 8,
+                                              0,    0,   0,   8,   8,    6,    0,    0,    0}}}}}) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(Utf8Of(scratch / "bad.zip"), WriteZip(files), error));
+    const auto before = Snapshot(game);
+    const ToolResult result = Run({"--install-pack", "bad.zip", "--game-dir", kGame});
+    EXPECT_EQ(result.exitCode, 2) << label;
+    EXPECT_THAT(result.standardError, HasSubstr("nothing was installed")) << label;
+    EXPECT_EQ(Snapshot(game), before) << label;
+  }
+}
+
+// A failure the checks before writing do not foresee (a folder where a texture should be: the
+// rename onto it fails) comes after the settings and most textures are written: all of them are
+// put back, and the backup that is no longer needed goes.
+TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
+  fs::remove(Plugin() / "characters" / "9.png");
+  fs::create_directories(Plugin() / "characters" / "9.png" / "in the way");
+  const auto before = Snapshot(game);
+  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.standardError, HasSubstr("9.png"));
+  EXPECT_THAT(result.standardError, HasSubstr("the HUD is as it was"));
+  auto after = Snapshot(game);
+  after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(fs::is_empty(Plugin() / "backups"));
+}
+
+#ifndef _WIN32
+// A texture folder the player may not write (root runs the tool as nobody, in a game folder
+// nobody owns but for that folder): refused before anything is written.
+TEST_F(PackCommandTest, AReadOnlyTextureFolderRefusesBeforeWriting) {
+  if (geteuid() != 0) {
+    fs::permissions(Plugin() / "characters",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  } else {
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + Utf8Of(game) + "' '" +
+                           Utf8Of(scratch / "other.zip") + "' && chown -R 0:0 '" +
+                           Utf8Of(Plugin() / "characters") + "' && chmod 755 '" +
+                           Utf8Of(Plugin() / "characters") + "'")
+                              .c_str()),
+              0);
+  }
+  const auto before = Snapshot(game);
+  const std::string runAs = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                           : "";
+  const std::string command = "cd '" + Utf8Of(scratch) + "' && " + runAs + "'" + VELOMARK_SIM_PATH +
+                              "' --install-pack other.zip --game-dir '" + kGame + "' " +
+                              ">out.txt 2>err.txt";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  std::ifstream err(scratch / "err.txt");
+  const std::string said((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_THAT(said, HasSubstr("characters"));
+  EXPECT_THAT(said, HasSubstr("nothing was installed"));
+  fs::remove(scratch / "out.txt");
+  fs::remove(scratch / "err.txt");
+  EXPECT_EQ(Snapshot(game), before);
+}
+#endif
+
+TEST_F(PackCommandTest, PreviewsAPackBesideItWithoutTouchingTheGameFolder) {
+  const auto before = Snapshot(game);
+  const ToolResult result = Run({"--preview", "--pack", "other.zip", "--game-dir", kGame});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(Snapshot(game), before);
+  const fs::path folder = scratch / "other preview";
+  ASSERT_TRUE(fs::is_directory(folder));
+  EXPECT_GT(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 10);
+}
+
+TEST_F(PackCommandTest, ChecksAPackWithoutTouchingTheGameFolder) {
+  const auto before = Snapshot(game);
+  const ToolResult result = Run({"--check", "--pack", "other.zip", "--game-dir", kGame});
+  EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
+  EXPECT_THAT(result.standardOutput, HasSubstr("pack OK"));
+  EXPECT_EQ(Snapshot(game), before);
+}
+
+TEST_F(PackCommandTest, MakesNoGameFolderThatIsNotThere) {
+  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", "typo"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.standardError, HasSubstr("there is no game folder"));
+  EXPECT_FALSE(fs::exists(scratch / "typo"));
+}
+
+TEST_F(PackCommandTest, LayoutOnlyAndLookOnlyTogetherAreRefused) {
+  const ToolResult result =
+      Run({"--install-pack", "other.zip", "--layout-only", "--look-only", "--game-dir", kGame});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.standardError, HasSubstr("give one of them"));
+}
+
+}  // namespace
