@@ -23,9 +23,11 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/folder_port.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/loaded_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/page_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/private_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/random_token.cpp

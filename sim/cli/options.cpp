@@ -131,7 +131,8 @@ const OptionRow kOptions[] = {
      "default browser and prints its address; runs until interrupted (Ctrl+C)",
      nullptr, kEdit},
     {"--port", "N", kEdit, [](Options& o, V v) { o.serving.port = ParsePort(v); },
-     "the editor's port (default: any free one)"},
+     "the editor's port (0: any free one; default: the game folder's own, so that a page opened "
+     "later finds the edits an earlier one kept, or any free one when that is taken)"},
     {"--no-browser", "", kEdit, [](Options& o, V) { o.serving.openBrowser = false; },
      "only print the editor's address"},
     {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,

@@ -61,6 +61,36 @@ unsigned NotSavedStatus(SaveOutcome outcome) {
   }
 }
 
+json OptionalJson(const std::optional<std::string>& value) {
+  return value ? json(*value) : json(nullptr);
+}
+
+// Each key changed on disk: its value where the page started ("was"), on disk ("now") and in the
+// page ("yours"); null where the key is absent.
+json ChangesJson(const std::vector<KeyChange>& changes) {
+  json list = json::array();
+  for (const KeyChange& change : changes) {
+    list.push_back({{"key", change.key},
+                    {"was", OptionalJson(change.was)},
+                    {"now", OptionalJson(change.now)},
+                    {"yours", OptionalJson(change.yours)}});
+  }
+  return list;
+}
+
+json PlacesJson(const std::string& text) {
+  json places = json::object();
+  for (const SettingText& key : EditorKeys()) {
+    const ValuePlace place = PlaceOf(text, key.section, key.key);
+    places[key.section + "." + key.key] = {{"at", place.at},
+                                           {"length", place.length},
+                                           {"before", place.before},
+                                           {"after", place.after},
+                                           {"newSection", place.newSection}};
+  }
+  return places;
+}
+
 }  // namespace
 
 EditorApi::EditorApi(EditorSession& session, uint16_t port, std::string token)
@@ -111,46 +141,75 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
     settings.push_back(
         {{"section", setting.section}, {"key", setting.key}, {"kind", KindName(setting.kind)}});
   }
-  json values = json::object();
-  for (const SettingText& key : EditorKeys()) {
-    const FoundValue found = ValueIn(session_.LoadedText(), key.section, key.key);
-    if (found.present) values[key.section + "." + key.key] = session_.Shown(found.value);
-  }
-  json body = CheckJson(session_.Check(session_.LoadedText()));
+  const LoadedSettings& loaded = session_.Loaded();
+  json body = CheckJson(session_.Check(loaded.text));
   body["file"] = Utf8Of(session_.SettingsPath());
-  body["existed"] = session_.Existed();
+  body["folder"] = session_.Folder();
+  body["existed"] = loaded.existed;
+  body["revision"] = loaded.revision;
   body["settings"] = std::move(settings);
   body["words"] = SettingWordsJson();
   body["presets"] = PresetsJson();
   body["page"] = PageFactsJson();
-  body["values"] = std::move(values);
+  body["values"] = ShownValuesOf(loaded);
+  // The file's bytes and where each value goes in them: the page makes the edited file itself
+  // when the editor no longer answers.
+  body["base64"] = Base64(loaded.text);
+  body["places"] = PlacesJson(loaded.text);
   body["message"] = intro;
   return JsonResponse(200, body);
+}
+
+// The file a request's values were edited from: its "revision", one this editor gave, or the
+// file as loaded or saved last.
+const LoadedSettings& EditorApi::EditedFrom(const nlohmann::json& root) const {
+  const std::optional<std::string> revision = ReadRevision(root, "revision");
+  if (!revision) return session_.Loaded();
+  const LoadedSettings* served = session_.Served(*revision);
+  if (served == nullptr) {
+    throw Refused{400,
+                  "this page's revision of the file is not one this editor gave; reload "
+                  "the page"};
+  }
+  return *served;
 }
 
 ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
   const PreviewGame game = ReadPreviewGame(root);
-  return FrameResponse(session_.Render(session_.EditedText(values), game.scenario, game.margin));
+  return FrameResponse(
+      session_.Render(session_.EditedText(values, EditedFrom(root)), game.scenario, game.margin));
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {
   const json root = ParseBody(body);
-  return JsonResponse(200, CheckJson(session_.Check(session_.EditedText(ReadValues(root)))));
+  const std::vector<SettingText> values = ReadValues(root);
+  return JsonResponse(200,
+                      CheckJson(session_.Check(session_.EditedText(values, EditedFrom(root)))));
 }
 
 ApiResponse EditorApi::Save(const std::string& body) {
   const json root = ParseBody(body);
-  const std::vector<SettingText> values = ReadValues(root);
-  const SaveResult result = session_.Save(values, ReadAcceptErrors(root));
+  SaveRequest request{ReadValues(root), EditedFrom(root).revision, ReadRevision(root, "overwrite"),
+                      ReadAcceptErrors(root)};
+  const SaveResult result = session_.Save(request);
   json answer = CheckJson(result.check);
   answer["message"] = result.message;
   answer["saved"] = result.outcome == SaveOutcome::kSaved;
+  answer["revision"] = result.revision;
   if (result.outcome == SaveOutcome::kSaved || result.outcome == SaveOutcome::kUnchanged) {
+    answer["base64"] = Base64(session_.Loaded().text);
+    answer["places"] = PlacesJson(session_.Loaded().text);
     return JsonResponse(200, answer);
   }
   answer["error"] = result.message;
+  // A file changed on disk: what is there now, and the keys changed there since the page's
+  // revision, for the page to put its edits on top of it or to name what an overwrite loses.
+  if (result.outcome == SaveOutcome::kChangedOnDisk) {
+    answer["values"] = result.onDisk;
+    answer["changed"] = ChangesJson(result.changes);
+  }
   // A save that could not be written offers the edited file, byte for byte, to download.
   if (!result.edited.empty()) {
     answer["download"] = {{"name", Utf8Of(session_.SettingsPath().filename())},

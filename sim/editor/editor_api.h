@@ -1,16 +1,22 @@
 // The layout editor's routes, without the transport: each request through the gate
 // (sim/editor/request_gate.h) to the page's files or to the API call it names, and each call's
 // answer from the session:
-//   GET  /api/settings  the settings, the players' words for them, the loaded values, a check,
-//                       and what the page shows of the plug-in (sim/editor/page_facts.h)
+//   GET  /api/settings  the settings, the players' words for them, the loaded values and their
+//                       revision, the game folder, a check, and what the page shows of the
+//                       plug-in (sim/editor/page_facts.h)
 //   POST /api/reload    the same after reading the file again
 //   POST /api/preview   the frame drawn by the module from the edited values, as raw pixels
 //                       (sim/editor/frame_answer.h)
 //   GET  /api/frames    opens the frames' stream, whose messages are answered as POST
 //                       /api/preview is (sim/editor/frame_stream.h)
 //   POST /api/check     the check of the edited values (the page asks once an edit has settled)
-//   POST /api/save      the edited values written into the file (sim/editor/editor_session.h)
+//   POST /api/save      the edited values written into the file, when it is still the revision
+//                       they were edited from (sim/editor/editor_session.h)
+// Values sent with a "revision" are edited from the file at that revision, else from the file as
+// loaded or saved last.
 #pragma once
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -33,6 +39,7 @@ class EditorApi {
   ApiResponse Preview(const std::string& body);
   ApiResponse Check(const std::string& body);
   ApiResponse Save(const std::string& body);
+  const LoadedSettings& EditedFrom(const nlohmann::json& root) const;
 
   EditorSession& session_;
   RequestGate gate_;

@@ -3,7 +3,6 @@
 #include "sim/editor/editor_session.h"
 
 #include <cstdint>
-#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -20,16 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The settings file's bytes, or nullopt when there is no such file to read.
-std::optional<std::string> ReadSettingsFile(const fs::path& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  std::string ignored;
-  if (!ReadWholeFile(Utf8Of(path), bytes, ignored)) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // What a save that wrote nothing tells the player, and so its outcome.
 SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
@@ -61,6 +50,7 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
                                           ? ": the game folder is a file, not a folder"
                                           : ": no such game folder"));
   }
+  folder_ = Utf8Of(fs::weakly_canonical(fs::absolute(gameDir, error), error));
   Reload();
 
   privateFolder_ = std::make_unique<PrivateFolder>();
@@ -94,21 +84,40 @@ EditorSession::~EditorSession() {
   privateFolder_.reset();
 }
 
-void EditorSession::Reload() {
-  const std::optional<std::string> text = ReadSettingsFile(settingsPath_);
-  existed_ = text.has_value();
-  loaded_ = text.value_or("");
-  codePage_ = GuessAnsiCodePage(loaded_);
+const LoadedSettings* EditorSession::Served(const std::string& revision) const {
+  const auto found = served_.find(revision);
+  return found == served_.end() ? nullptr : &found->second;
 }
 
+void EditorSession::Serve(LoadedSettings settings) {
+  latest_ = settings.revision;
+  if (served_.insert_or_assign(latest_, std::move(settings)).second) {
+    servedOrder_.push_back(latest_);
+  }
+  if (servedOrder_.size() > kMaxServed) {
+    served_.erase(servedOrder_.front());
+    servedOrder_.pop_front();
+  }
+}
+
+void EditorSession::Reload() { Serve(ReadSettings(settingsPath_)); }
+
 std::string EditorSession::EditedText(const std::vector<SettingText>& values) const {
+  return EditedText(values, Loaded());
+}
+
+std::string EditorSession::EditedText(const std::vector<SettingText>& values,
+                                      const LoadedSettings& from) const {
   std::vector<SettingText> changed;
   for (const SettingText& setting : values) {
-    const FoundValue old = ValueIn(loaded_, setting.section, setting.key);
-    if (Shown(old.value) == setting.value && (old.present || setting.value.empty())) continue;
+    const FoundValue old = ValueIn(from.text, setting.section, setting.key);
+    if (ShownText(old.value, from.codePage) == setting.value &&
+        (old.present || setting.value.empty())) {
+      continue;
+    }
     changed.push_back(setting);
   }
-  return WithValues(loaded_, changed);
+  return WithValues(from.text, changed);
 }
 
 void EditorSession::WritePrivateSettings(const std::string& text) {
@@ -143,23 +152,28 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
   return preview;
 }
 
-SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acceptErrors) {
-  const std::string text = EditedText(values);
-  SaveResult result{SaveOutcome::kSaved, "", Check(text), ""};
-  const std::optional<std::string> onDisk = ReadSettingsFile(settingsPath_);
-  if (onDisk.has_value() != existed_ || onDisk.value_or("") != loaded_) {
+SaveResult EditorSession::Save(const SaveRequest& request) {
+  const LoadedSettings& from = request.revision ? served_.at(*request.revision) : Loaded();
+  const LoadedSettings onDisk = ReadSettings(settingsPath_);
+  // The page's values set in the file as it is now: the same as over the page's revision when
+  // that is still the one on disk, and what an agreed overwrite writes when it is not.
+  const std::string text = EditedText(request.values, onDisk);
+  SaveResult result{SaveOutcome::kSaved, "", Check(text), "", onDisk.revision, {}, {}};
+  if (onDisk.revision != from.revision && request.overwrite != onDisk.revision) {
     result.outcome = SaveOutcome::kChangedOnDisk;
-    result.message = Utf8Of(settingsPath_) +
-                     " changed on disk since it was loaded; nothing was saved. Reload it to "
-                     "edit what is there now (your changes here are then lost).";
+    result.onDisk = ShownValuesOf(onDisk);
+    result.changes = KeysChanged(ShownValuesOf(from), result.onDisk, request.values);
+    result.message =
+        Utf8Of(settingsPath_) + " changed on disk since this page loaded it; nothing was saved";
     return result;
   }
-  if (text == loaded_ && existed_) {
+  if (text == onDisk.text && onDisk.existed) {
     result.outcome = SaveOutcome::kUnchanged;
     result.message = "nothing changed; the file was left as it was";
+    Serve(onDisk);
     return result;
   }
-  if (result.check.errors > 0 && !acceptErrors) {
+  if (result.check.errors > 0 && !request.acceptErrors) {
     result.outcome = SaveOutcome::kHasErrors;
     result.message = "the plug-in would not start with these settings; nothing was saved";
     return result;
@@ -167,8 +181,8 @@ SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acce
   fs::path backup = settingsPath_;
   backup += ".bak";
   FileSave saved = SavableAsIs(settingsPath_);
-  if (saved.outcome == FileSaveOutcome::kSaved && existed_) {
-    saved = SaveKeepingAttributes(backup, loaded_, settingsPath_);
+  if (saved.outcome == FileSaveOutcome::kSaved && onDisk.existed) {
+    saved = SaveKeepingAttributes(backup, onDisk.text, settingsPath_);
   }
   if (saved.outcome == FileSaveOutcome::kSaved) saved = SaveKeepingAttributes(settingsPath_, text);
   if (saved.outcome != FileSaveOutcome::kSaved) {
@@ -177,8 +191,10 @@ SaveResult EditorSession::Save(const std::vector<SettingText>& values, bool acce
     return result;
   }
   result.message = "saved " + Utf8Of(settingsPath_);
-  if (existed_) result.message += "; the previous file is kept as " + Utf8Of(backup.filename());
-  loaded_ = text;
-  existed_ = true;
+  if (onDisk.existed) {
+    result.message += "; the previous file is kept as " + Utf8Of(backup.filename());
+  }
+  Serve(SettingsOf(text));
+  result.revision = latest_;
   return result;
 }

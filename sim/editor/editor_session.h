@@ -7,13 +7,18 @@
 // folder is only ever read, except for the one settings file and its backup when saving.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/editor/frame_pieces.h"
+#include "sim/editor/loaded_settings.h"
 #include "sim/editor/settings_document.h"
 #include "sim/editor/shown_text.h"
 #include "sim/editor/widget_boxes.h"
@@ -43,11 +48,24 @@ enum class SaveOutcome {
   kFailed,
 };
 
+// A page's save: its values, the revision of the file they were edited from (none: the one the
+// session loaded or saved last), and the revision on disk the player agreed to write over.
+struct SaveRequest {
+  std::vector<SettingText> values;
+  std::optional<std::string> revision;
+  std::optional<std::string> overwrite;
+  bool acceptErrors = false;
+};
+
 struct SaveResult {
   SaveOutcome outcome;
-  std::string message;  // for the player
-  SettingsCheck check;  // of the text that was (or would have been) saved
-  std::string edited;   // the file as it would have been saved, when it could not be written
+  std::string message;   // for the player
+  SettingsCheck check;   // of the text that was (or would have been) saved
+  std::string edited;    // the file as it would have been saved, when it could not be written
+  std::string revision;  // the file's on disk afterwards
+  // kChangedOnDisk: the values on disk now, and the keys changed there since the page's revision.
+  ShownValues onDisk;
+  std::vector<KeyChange> changes;
 };
 
 class EditorSession {
@@ -61,16 +79,21 @@ class EditorSession {
   EditorSession& operator=(const EditorSession&) = delete;
 
   const std::filesystem::path& SettingsPath() const { return settingsPath_; }
-  const std::string& LoadedText() const { return loaded_; }
-  bool Existed() const { return existed_; }
-  // Bytes of the loaded file as the page shows them (sim/editor/shown_text.h).
-  std::string Shown(std::string_view bytes) const { return ShownText(bytes, codePage_); }
+  // The game folder, absolute and with its links resolved, as text: the same folder has the same
+  // identity on every run.
+  const std::string& Folder() const { return folder_; }
+  // The file as loaded or saved last.
+  const LoadedSettings& Loaded() const { return served_.at(latest_); }
+  // The file at a revision this session has loaded or saved, or null.
+  const LoadedSettings* Served(const std::string& revision) const;
 
-  // Reads the settings file from disk again, forgetting what was loaded.
+  // Reads the settings file from disk again.
   void Reload();
 
-  // The loaded text with the values that differ from it as shown set, everything else kept.
+  // The loaded text (or the given one) with the values that differ from it as shown set,
+  // everything else kept.
   std::string EditedText(const std::vector<SettingText>& values) const;
+  std::string EditedText(const std::vector<SettingText>& values, const LoadedSettings& from) const;
 
   // Checks the text as the plug-in would read it, its layout as the module draws it included.
   SettingsCheck Check(const std::string& text);
@@ -80,15 +103,19 @@ class EditorSession {
   // loaded.
   Preview Render(const std::string& text, const Scenario& scenario, ScreenMargin margin = {});
 
-  // Writes the edited text over the settings file: refused when the file changed on disk since
-  // it was loaded, and, unless acceptErrors, when the plug-in would not start with it; refused,
-  // with nothing written, when the file is read-only or the game folder not this program's to
-  // write (then the result holds the edited file, for the player to put in place). The old file
-  // is kept beside it as Velomark.ini.bak; both keep the file's mode and owner, and a link's
-  // target is written (sim/render/file_save.h).
-  SaveResult Save(const std::vector<SettingText>& values, bool acceptErrors);
+  // Writes the page's values into the settings file. Refused, with what changed on disk, when
+  // the file on disk is not the revision the page started from, unless the player agreed to
+  // write over that very revision (then the page's values are set in the file as it is now and
+  // the rest of it kept); refused, unless acceptErrors, when the plug-in would not start with
+  // it; refused, with nothing written, when the file is read-only or the game folder not this
+  // program's to write (then the result holds the edited file, for the player to put in place).
+  // The file it replaces is kept beside it as Velomark.ini.bak; both keep the file's mode and
+  // owner, and a link's target is written (sim/render/file_save.h). The revision must be one
+  // the session has served (Served).
+  SaveResult Save(const SaveRequest& request);
 
  private:
+  void Serve(LoadedSettings settings);
   void WritePrivateSettings(const std::string& text);
 
   std::filesystem::path settingsPath_;
@@ -96,9 +123,13 @@ class EditorSession {
   std::unique_ptr<PrivateFolder> privateFolder_;
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
-  std::string loaded_;
-  bool existed_ = false;
-  AnsiCodePage codePage_ = AnsiCodePage::kWindows1252;
+  std::string folder_;
+  // The revisions of the file a page may have started from, the latest kMaxServed of them in
+  // the order they were first served (a page older than that is asked to reload), and the latest.
+  static constexpr size_t kMaxServed = 64;
+  std::map<std::string, LoadedSettings> served_;
+  std::deque<std::string> servedOrder_;
+  std::string latest_;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;
 };

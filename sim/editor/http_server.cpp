@@ -191,12 +191,8 @@ void Accept(tcp::acceptor& acceptor, const RequestHandler& handle, const std::st
   });
 }
 
-}  // namespace
-
-void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListening,
-                     const RequestHandler& handle) {
-  asio::io_context context(1);
-  tcp::acceptor acceptor(context);
+// Listens on 127.0.0.1:port; false, with why added to refusals, when it cannot.
+bool Listen(tcp::acceptor& acceptor, uint16_t port, std::string& refusals) {
   const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
   beast::error_code error;
   acceptor.open(endpoint.protocol(), error);
@@ -207,9 +203,26 @@ void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListe
 #endif
   if (!error) acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error) {
-    throw SimError("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+  if (!error) return true;
+  beast::error_code ignored;
+  acceptor.close(ignored);
+  if (!refusals.empty()) refusals += ", nor on ";
+  refusals += "127.0.0.1:" + std::to_string(port) + ": " + error.message();
+  return false;
+}
+
+}  // namespace
+
+void ServeOnLoopback(const std::vector<uint16_t>& ports,
+                     const std::function<void(uint16_t)>& onListening,
+                     const RequestHandler& handle) {
+  asio::io_context context(1);
+  tcp::acceptor acceptor(context);
+  std::string refusals;
+  for (const uint16_t port : ports) {
+    if (Listen(acceptor, port, refusals)) break;
   }
+  if (!acceptor.is_open()) throw SimError("cannot listen on " + refusals);
   asio::signal_set stop(context, SIGINT, SIGTERM);
   stop.async_wait([&context](beast::error_code, int) { context.stop(); });
   const uint16_t listening = acceptor.local_endpoint().port();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "sim/editor/http_exchange.h"
 
@@ -22,9 +23,10 @@ inline constexpr auto kTransferDeadline = std::chrono::seconds(30);
 inline constexpr int kMaxConnections = 64;
 inline constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
-// Listens on 127.0.0.1:port (0: a free port the system picks), calls onListening with the port,
-// then serves until the process gets an interrupt or termination signal. A request whose header
-// or body is too large, or that is not HTTP, gets an error answer without reaching handle.
-// Throws SimError when it cannot listen.
-void ServeOnLoopback(uint16_t port, const std::function<void(uint16_t)>& onListening,
+// Listens on 127.0.0.1 at the first of the ports it can (0: a free port the system picks), calls
+// onListening with the port, then serves until the process gets an interrupt or termination
+// signal. A request whose header or body is too large, or that is not HTTP, gets an error answer
+// without reaching handle. Throws SimError when it can listen on none of them.
+void ServeOnLoopback(const std::vector<uint16_t>& ports,
+                     const std::function<void(uint16_t)>& onListening,
                      const RequestHandler& handle);

@@ -127,6 +127,17 @@ PreviewGame ReadPreviewGame(const json& root) {
   }
 }
 
+std::optional<std::string> ReadRevision(const json& root, const char* key) {
+  if (!root.contains(key)) return std::nullopt;
+  const json& revision = root[key];
+  // "none", or a size and a checksum.
+  constexpr size_t kMaxRevisionLength = 40;
+  if (!revision.is_string() || revision.get_ref<const std::string&>().size() > kMaxRevisionLength) {
+    throw Refused{400, "\"" + std::string(key) + "\" must be a revision the editor gave"};
+  }
+  return revision.get<std::string>();
+}
+
 bool ReadAcceptErrors(const json& root) {
   const json accept = root.value("acceptErrors", json(false));
   if (!accept.is_boolean()) throw Refused{400, "\"acceptErrors\" must be true or false"};

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct PreviewGame {
   ScreenMargin margin;  // what the frame shows beyond the screen's edges
 };
 PreviewGame ReadPreviewGame(const nlohmann::json& root);
+
+// A revision of the settings file (sim/editor/loaded_settings.h) named by the key; none when
+// absent.
+std::optional<std::string> ReadRevision(const nlohmann::json& root, const char* key);
 
 // "acceptErrors": save even when the plug-in would not start with the settings; false when
 // absent.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #  ifndef WIN32_LEAN_AND_MEAN
@@ -21,6 +22,7 @@ extern char** environ;
 
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
+#include "sim/editor/folder_port.h"
 #include "sim/editor/http_server.h"
 #include "sim/editor/random_token.h"
 #include "sim/utf8_path.h"
@@ -48,11 +50,20 @@ int Serve(const EditorRequest& request) {
   EditorSession session(request.game.gameDir, request.game.module);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
+  const uint16_t ownPort = FolderPort(session.Folder());
+  const std::vector<uint16_t> ports = request.serving.port
+                                          ? std::vector<uint16_t>{*request.serving.port}
+                                          : std::vector<uint16_t>{ownPort, 0};
   ServeOnLoopback(
-      request.serving.port,
+      ports,
       [&](uint16_t port) {
         api = std::make_unique<EditorApi>(session, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
+        if (!request.serving.port && port != ownPort) {
+          std::cout << "velomark-sim: this game folder's own port " << ownPort
+                    << " is taken, so this page will not find the changes an earlier page of "
+                       "the folder kept\n";
+        }
         std::cout << "velomark-sim: editing " << Utf8Of(session.SettingsPath()) << '\n'
                   << "velomark-sim: the editor is at " << address
                   << " (press Ctrl+C here to stop it)" << std::endl;

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "sim/play/game_target.h"
 
 // Where and how the editor is served.
 struct EditorServing {
-  uint16_t port = 0;        // 0: any free one
-  bool openBrowser = true;  // else only print the editor's address
+  std::optional<uint16_t> port;  // 0: any free one; none: the folder's own (folder_port.h)
+  bool openBrowser = true;       // else only print the editor's address
 };
 
 struct EditorRequest {

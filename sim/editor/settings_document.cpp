@@ -32,29 +32,32 @@ size_t EndOfSection(std::string_view contents, std::string_view section) {
 }
 
 void SetValue(std::string& contents, const SettingText& setting) {
-  const std::string_view view = contents;
-  const ProfileLookup lookup = FindProfileKey(view, setting.section, setting.key);
-  if (lookup.found && lookup.line.hasValue) {
-    contents.replace(OffsetIn(view, lookup.line.value), lookup.line.value.size(), setting.value);
-    return;
-  }
-  if (lookup.found) {  // "key" without "="
-    contents.insert(OffsetIn(view, lookup.line.name) + lookup.line.name.size(),
-                    "=" + setting.value);
-    return;
-  }
-  const std::string eol(LineEndingOf(view));
-  const std::string line = setting.key + "=" + setting.value;
-  const size_t sectionEnd = EndOfSection(view, setting.section);
-  if (sectionEnd != std::string_view::npos) {
-    contents.insert(sectionEnd, eol + line);
-    return;
-  }
-  if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') contents += eol;
-  contents += "[" + setting.section + "]" + eol + line + eol;
+  const ValuePlace place = PlaceOf(contents, setting.section, setting.key);
+  std::string text = place.newSection;
+  text.append(place.before).append(setting.value).append(place.after);
+  contents.replace(place.at, place.length, text);
 }
 
 }  // namespace
+
+ValuePlace PlaceOf(std::string_view contents, std::string_view section, std::string_view key) {
+  const ProfileLookup lookup = FindProfileKey(contents, section, key);
+  if (lookup.found && lookup.line.hasValue) {
+    return {OffsetIn(contents, lookup.line.value), lookup.line.value.size(), "", "", ""};
+  }
+  if (lookup.found) {  // "key" without "="
+    return {OffsetIn(contents, lookup.line.name) + lookup.line.name.size(), 0, "=", "", ""};
+  }
+  const std::string eol(LineEndingOf(contents));
+  std::string line(key);
+  line.append("=");
+  const size_t sectionEnd = EndOfSection(contents, section);
+  if (sectionEnd != std::string_view::npos) return {sectionEnd, 0, eol + line, "", ""};
+  std::string header;
+  if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') header = eol;
+  header.append("[").append(section).append("]").append(eol);
+  return {contents.size(), 0, line, eol, header};
+}
 
 FoundValue ValueIn(std::string_view contents, std::string_view section, std::string_view key) {
   const ProfileLookup lookup = FindProfileKey(contents, section, key);

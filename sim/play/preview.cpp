@@ -18,6 +18,7 @@
 #include "sim/play/scenario.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
+#include "sim/render/checksum.h"
 #include "sim/render/file_bytes.h"
 #include "sim/utf8_path.h"
 
@@ -37,11 +38,9 @@ constexpr std::string_view kLedgerHeading =
     "Files written by velomark-sim --preview, which replaces or removes them only while they are "
     "unchanged: checksum, size in bytes, name.";
 
-// 64-bit FNV-1a: tells a file the preview wrote from one changed since.
+// Tells a file the preview wrote from one changed since.
 uint64_t Checksum(const std::vector<uint8_t>& bytes) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
-  return hash;
+  return ::Checksum(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct Written {

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/private_temp.h"  // TemporaryPathBeside, for writing a file whole before it replaces one
+// TemporaryPathBeside, for writing a file whole before it replaces one.
+#include "sim/private_temp.h"
 
 // Reads the whole file. On failure returns false with error saying why, the path named.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);

@@ -9,16 +9,18 @@ import {spawn} from 'node:child_process';
 // run). setpriv is util-linux's, which every Debian system has.
 const DIE_WITH_PARENT = ['/usr/bin/setpriv', '--pdeathsig', 'SIGKILL', '--'];
 
-function spawnEditor(sim, game) {
+// ownPort: on the game folder's own port, as a player starts it, instead of any free one.
+function spawnEditor(sim, game, ownPort) {
   const [program, ...wrapper] = DIE_WITH_PARENT;
+  const port = ownPort ? [] : ['--port', '0'];
   const child = spawn(program,
-                      [...wrapper, sim, '--edit', '--game-dir', game, '--no-browser', '--port', '0'],
+                      [...wrapper, sim, '--edit', '--game-dir', game, '--no-browser', ...port],
                       {stdio: ['ignore', 'pipe', 'inherit']});
   return child;
 }
 
-export function startEditor(sim, game) {
-  const editor = spawnEditor(sim, game);
+export function startEditor(sim, game, {ownPort = false} = {}) {
+  const editor = spawnEditor(sim, game, ownPort);
   return new Promise((resolve, reject) => {
     let output = '';
     editor.stdout.on('data', (chunk) => {

@@ -40,6 +40,7 @@ EditorProcess::~EditorProcess() { Stop(); }
 
 bool EditorProcess::Start(const fs::path& game, std::string& error,
                           const std::vector<std::string>& runAs) {
+  printed.clear();
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -48,8 +49,9 @@ bool EditorProcess::Start(const fs::path& game, std::string& error,
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   std::vector<std::string> arguments = runAs;
-  arguments.insert(arguments.end(), {VELOMARK_SIM_PATH, "--edit", "--game-dir", game.string(),
-                                     "--no-browser", "--port", "0"});
+  arguments.insert(arguments.end(),
+                   {VELOMARK_SIM_PATH, "--edit", "--game-dir", game.string(), "--no-browser"});
+  arguments.insert(arguments.end(), portOption.begin(), portOption.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

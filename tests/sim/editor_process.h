@@ -44,6 +44,7 @@ class EditorProcess {
   Answer Send(const std::string& request) const;
 
   std::vector<std::string> environment;  // NAME=value lines added to the editor's environment
+  std::vector<std::string> portOption = {"--port", "0"};  // {}: the game folder's own port
   int port = 0;
   std::string token;
   std::string printed;  // what it printed before its address

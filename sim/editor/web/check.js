@@ -3,6 +3,7 @@
 // frames should never wait behind it. An answer for values edited since is dropped; the newer
 // values have their own check coming.
 import {api} from './server.js';
+import {editorLost, editorStopped} from './connection.js';
 import * as state from './state.js';
 import {previewIdle} from './preview.js';
 import {showProblems} from './panel.js';
@@ -33,7 +34,8 @@ export function scheduleCheck() {
 async function runCheck() {
   timer = null;
   const values = valuesJson();
-  if (values === checkedValues) return;
+  // Asked for again when the editor answers.
+  if (values === checkedValues || editorStopped()) return;
   // A preview under way goes first; so does a check already asked for.
   if (inFlight || !previewIdle()) {
     scheduleCheck();
@@ -41,7 +43,8 @@ async function runCheck() {
   }
   inFlight = true;
   try {
-    const answer = await api('/api/check', {values: state.values()});
+    const answer = await api('/api/check', {values: state.values(),
+                                            revision: state.file().revision || undefined});
     if (valuesJson() !== values) return;
     if (answer.status !== 200) {
       setStatus(answer.error, true);
@@ -52,7 +55,7 @@ async function runCheck() {
     showProblems();
     drawBoxes();
   } catch (error) {
-    setStatus('the editor does not answer: ' + error, true);
+    editorLost();
   } finally {
     inFlight = false;
   }

@@ -3,7 +3,7 @@
 // of them (preview.js) and shows what comes back: the frame and the widgets' boxes (stage.js),
 // the settings with the check's problems (panel.js, check.js). This module loads and saves, wires
 // the page's actions and starts it.
-import {$, make} from './dom.js';
+import {$} from './dom.js';
 import {api} from './server.js';
 import * as state from './state.js';
 import {setStatus, showEditState} from './status.js';
@@ -14,11 +14,15 @@ import {pageIdle, scheduleCheck, takeLoadedCheck} from './check.js';
 import {drawBoxes, placeRadarOutline, wireStage} from './stage.js';
 import {drawGameChoices, previewGame, wireGame} from './game.js';
 import {layoutStage, wireView} from './view.js';
+import {onResume, sayStopped} from './connection.js';
+import {keep, keepSoon} from './kept.js';
+import {offerKeptEdits, save, takeLoadWith} from './saves.js';
 
 // ---- loading and saving
 
 function takeSettings(answer) {
   state.takeLoaded(answer);
+  keep();
   $('#file').textContent = answer.file + (answer.existed ? '' : ' (new file)');
   buildPanel();
   drawGameChoices(schedulePreview);
@@ -36,40 +40,17 @@ function takeLoad(answer, drawn) {
   if (!drawn) schedulePreview();
   setStatus(answer.message);
 }
-
-async function save() {
-  let answer = await api('/api/save', {values: state.values(), acceptErrors: false});
-  if (answer.status === 422) {
-    const list = answer.problems.filter((p) => !p.warning).map((p) => p.text).join('\n');
-    if (!window.confirm('The plug-in will not start with these settings:\n\n' + list +
-                        '\n\nSave them anyway?')) {
-      setStatus('not saved: ' + answer.error, true);
-      return;
-    }
-    answer = await api('/api/save', {values: state.values(), acceptErrors: true});
-  }
-  if (answer.status !== 200) {
-    setStatus(answer.error, true);
-    if (answer.download) offerDownload(answer.download);
-    return;
-  }
-  state.markSaved();
-  refreshPanel(true);
-  showEditState();
-  setStatus(answer.message);
-}
-
-// A save the editor could not write: the edited file, exactly as it would have been saved, as a
-// download, so that no edit is lost.
-function offerDownload(download) {
-  const bytes = Uint8Array.from(atob(download.base64), (c) => c.charCodeAt(0));
-  const href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-  $('#status').append(' ', make('a', {id: 'download', href, download: download.name,
-                                      textContent: 'Download the edited ' + download.name}));
-}
+takeLoadWith(takeSettings);
 
 function wireActions() {
   $('#save').addEventListener('click', () => save().catch((e) => setStatus(String(e), true)));
+  // Leaving, or reloading, with unsaved edits asks first (they are kept in the browser too).
+  window.addEventListener('pagehide', keep);
+  window.addEventListener('beforeunload', (event) => {
+    if (!state.hasUnsavedChanges()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   $('#undo').addEventListener('click', state.undo);
   $('#redo').addEventListener('click', state.redo);
   $('#revert').addEventListener('click', () => {
@@ -99,10 +80,16 @@ function wireActions() {
 // values as loaded come with theirs, and a new game state changes nothing it checks.
 state.onEdit(() => {
   setStatus('');
+  keepSoon();
   schedulePreview();
   scheduleCheck();
   refreshPanel();
   showEditState();
+  sayStopped();
+});
+onResume(() => {
+  schedulePreview();
+  scheduleCheck();
 });
 onRadarChange(placeRadarOutline);
 previewGameFrom(previewGame);
@@ -128,4 +115,5 @@ schedulePreview();
 api('/api/settings').then(async (answer) => {
   await firstPreview;
   takeLoad(answer, true);
+  if (answer.status === 200) offerKeptEdits();
 }).catch((error) => setStatus('the editor does not answer: ' + error, true));

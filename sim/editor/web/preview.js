@@ -2,6 +2,7 @@
 // newer one is shown already. A frame comes as raw pixels (sim/editor/frame_answer.h): they go
 // into the page's canvas with nothing to decode.
 import {$} from './dom.js';
+import {editorLost, editorStopped} from './connection.js';
 import {answerOf, send, TOKEN} from './server.js';
 import * as state from './state.js';
 import {drawBoxes} from './stage.js';
@@ -23,13 +24,15 @@ export function previewGameFrom(source) { gameOf = source; }
 
 export function previewBody() {
   const {game, moneyChange} = gameOf();
-  return {values: state.values(), game, screen: state.screen(), margin: state.margin(), moneyChange};
+  return {values: state.values(), revision: state.file().revision || undefined, game,
+          screen: state.screen(), margin: state.margin(), moneyChange};
 }
 
 // Only one preview is asked for at a time; while it is drawn, later changes wait, and only the
-// latest of them is sent next, as soon as an answer is in.
+// latest of them is sent next, as soon as an answer is in. While the editor does not answer, the
+// latest values wait to be sent when it does.
 export function schedulePreview() {
-  if (inFlight) {
+  if (inFlight || editorStopped()) {
     pending = true;
     return;
   }
@@ -45,9 +48,11 @@ export function schedulePreview() {
     }
     showTrouble('');
     showPreview(answer, number);
-  }).catch((error) => {
+  }).catch(() => {
+    // Not answered: the values are sent again when the editor answers.
     inFlight = false;
-    showTrouble('the editor does not answer: ' + error);
+    pending = true;
+    editorLost();
   }).finally(() => {
     done = Math.max(done, number);
     firstDone();

@@ -13,6 +13,9 @@ const data = {
   // fullOxygen, wantedStars}.
   facts: {canvas: [1, 1], widgets: [], weapons: [], fullOxygen: 0, wantedStars: 0},
   loaded: {},        // "Section.key" -> text, as on disk
+  // The file the values were loaded from: the game folder, the file's name, its revision, its
+  // bytes (base64) and where each value goes in them.
+  file: {folder: '', name: '', revision: '', base64: '', places: {}},
   values: {},        // "Section.key" -> text, as edited
   typed: new Set(),  // keys whose text the player typed: kept as typed
   undo: [],          // earlier values, the latest last
@@ -48,6 +51,7 @@ export const value = (name) => data.values[name];
 export const loadedValue = (name) => data.loaded[name];
 // The edited values; read only (a request's body).
 export const values = () => data.values;
+export const file = () => data.file;
 export const canUndo = () => data.undo.length > 0;
 export const canRedo = () => data.redo.length > 0;
 
@@ -64,13 +68,19 @@ export function number(name) {
   return Number.isFinite(parsed) ? parsed : 0;
 }
 
-export function hasUnsavedChanges() {
-  const keys = new Set([...Object.keys(data.values), ...Object.keys(data.loaded)]);
-  for (const key of keys) {
-    if ((data.values[key] ?? '') !== (data.loaded[key] ?? '')) return true;
-  }
-  return false;
+export const hasUnsavedChanges = () => edits().length > 0;
+
+// The values that differ from those loaded, as [name, text] pairs.
+export function changedValues(values, loaded) {
+  const keys = new Set([...Object.keys(values), ...Object.keys(loaded)]);
+  return [...keys].filter((key) => (values[key] ?? '') !== (loaded[key] ?? ''))
+      .map((key) => [key, values[key] ?? '']);
 }
+
+// The values edited away from the file as loaded.
+export const edits = () => changedValues(data.values, data.loaded);
+
+export const loadedValues = () => data.loaded;
 
 // ---- what the editor sent
 
@@ -82,14 +92,20 @@ export function takeLoaded(answer) {
   data.facts = answer.page;
   data.loaded = answer.values;
   data.values = {...answer.values};
+  data.file = {folder: answer.folder, name: answer.file.split(/[\\/]/).pop(),
+               revision: answer.revision, base64: answer.base64, places: answer.places};
   data.typed = new Set();
   data.undo = [];
   data.redo = [];
   data.editGroup = null;
 }
 
-// The edited values are now the file's.
-export function markSaved() { data.loaded = {...data.values}; }
+// The edited values are now the file's, as the save's answer describes it.
+export function markSaved(answer) {
+  data.loaded = {...data.values};
+  data.file = {...data.file, revision: answer.revision, base64: answer.base64,
+               places: answer.places};
+}
 
 export function takeCheck(answer) {
   data.check = {problems: answer.problems, errors: answer.errors, flagged: answer.flagged || []};

@@ -8,6 +8,9 @@ export function setStatus(text, bad) {
   status.classList.toggle('bad', Boolean(bad));
 }
 
+// "1 change", "3 changes".
+export const counted = (count, noun) => count + ' ' + noun + (count === 1 ? '' : 's');
+
 export const statusText = () => $('#status').textContent;
 
 export function showEditState() {
