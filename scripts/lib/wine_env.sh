@@ -18,12 +18,14 @@ require_wine64_build() {
   fi
 }
 
-# start_wine NAME: the prefix is ${TMPDIR:-/tmp}/velomark-NAME-wine-UID, so that stopping its
-# server at the end stops no one else's. The server is started without a hold on the script's
-# output: a server that a run starts itself keeps that run's output open until it exits, and
-# whoever reads that output waits for it.
+# start_wine NAME: a new prefix in a private folder of the script's own (mktemp -d, 0700), so that
+# no other user can have made or linked it beforehand, and stopping its server at the end stops no
+# one else's; the folder goes when the script exits. NAME only labels the folder. The server is
+# started without a hold on the script's output: a server that a run starts itself keeps that
+# run's output open until it exits, and whoever reads that output waits for it.
 start_wine() {
-  export WINEPREFIX="${TMPDIR:-/tmp}/velomark-$1-wine-$(id -u)" WINEDEBUG=-all
-  trap '"$wineserver" -k 2>/dev/null || true' EXIT
+  wine_folder=$(mktemp -d "${TMPDIR:-/tmp}/velomark-$1-wine.XXXXXX")
+  export WINEPREFIX="$wine_folder/prefix" WINEDEBUG=-all
+  trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$wine_folder"' EXIT
   { "$wineserver" -p || true; "$wine" wineboot --init; } </dev/null >/dev/null 2>&1
 }
