@@ -7,8 +7,13 @@
 #  include <gtest/gtest.h>
 #  include <nlohmann/json.hpp>
 
+#  include <fstream>
+#  include <regex>
+#  include <sstream>
 #  include <string>
 #  include <vector>
+
+#  include "sim/play/scenario.h"
 
 #  include "tests/sim/editor_process.h"
 #  include "tests/sim/sim_tool.h"
@@ -105,6 +110,27 @@ TEST_F(EditorPageFactsTest, ScalesAreTheModulesOwn) {
   };
   EXPECT_EQ(gauge(fullOxygen), gauge(fullOxygen + 500));
   EXPECT_NE(gauge(fullOxygen - 40), gauge(fullOxygen));
+}
+
+// The page's game fields are its own words and ranges, but each sends a key of the game state
+// the preview plays; a key the scenario reader does not know would be refused on every preview.
+TEST(EditorPageGameFieldsTest, EachFieldSendsAKeyTheScenarioReaderTakes) {
+  const std::string page = VELOMARK_SOURCE_DIR "/sim/editor/web/index.html";
+  std::ifstream file(page);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string html = text.str();
+  std::vector<std::string> known;
+  for (const GameKeyInfo& key : ScenarioGameKeys()) known.emplace_back(key.name);
+  const std::regex field(R"re(data-game="([^"]*)")re");
+  int fields = 0;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), field);
+       it != std::sregex_iterator(); ++it, ++fields) {
+    EXPECT_THAT(known, ::testing::Contains((*it)[1].str()))
+        << page << " has a game field for " << (*it)[1]
+        << ", which the scenario reader's kGameKeys (sim/play/scenario.cpp) does not take";
+  }
+  EXPECT_GE(fields, 10) << "no game fields found in " << page;
 }
 
 }  // namespace
