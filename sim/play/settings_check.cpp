@@ -41,6 +41,12 @@ struct KnownKey {
 };
 
 // Collects the problems of one file.
+// Whether the conversion failed with this error. By its words, not its address: each part of a
+// program may keep its own copy of the same text (Windows' linker does not merge them).
+bool IsError(const char* error, const char* words) {
+  return error != nullptr && std::string_view(error) == words;
+}
+
 class Checker {
  public:
   Checker(std::string name, std::string contents)
@@ -53,7 +59,7 @@ class Checker {
     const Conversion<float> number = ConvertToFloat(value.text.c_str());
     member = number.value;
     if (number.error != nullptr) {
-      NumberError(value, section, key, number.error == kStofOutOfRange);
+      NumberError(value, section, key, IsError(number.error, kStofOutOfRange));
     } else if (!std::isfinite(number.value)) {
       Warn(value.line, section, key,
            "not a finite number, so nothing is drawn right (value \"" + value.text + "\")");
@@ -70,7 +76,7 @@ class Checker {
       const Conversion<int32_t> number = ConvertToInt32(value.text.c_str());
       color = color << 8 | (static_cast<uint32_t>(number.value) & 0xFFu);
       if (number.error != nullptr) {
-        NumberError(value, section, key.c_str(), number.error == kStoiOutOfRange);
+        NumberError(value, section, key.c_str(), IsError(number.error, kStoiOutOfRange));
       } else if (number.value < 0 || number.value > 255) {
         Warn(value.line, section, key.c_str(),
              "outside 0 to 255; only its low 8 bits count, so " + std::to_string(number.value) +
