@@ -22,22 +22,40 @@ findings=$(realpath "$build")/findings
 mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in "${targets[@]}"; do
+# One fuzzer per processor at a time: each has its whole time on a processor of its own, and
+# the stage takes its share of the targets' time, not their sum.
+fuzz_one() {
+  local target=$1 log=$work/$1.log dictionary=()
   # The fuzzer adds what it finds to a copy of the seeds; the seeds in the repository stay as
   # they are.
   cp -r "fuzz/corpus/$target" "$work/$target"
-  log=$work/$target.log
-  dictionary=()
   if [[ -f fuzz/$target.dict ]]; then dictionary=(-dict="fuzz/$target.dict"); fi
-  if ! "$build/fuzz/velomark_${target}_fuzz" "$work/$target" "${dictionary[@]}" \
-       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="$findings/$target-" >"$log" 2>&1; then
+  "$build/fuzz/velomark_${target}_fuzz" "$work/$target" "${dictionary[@]}" \
+    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/$target-" >"$log" 2>&1
+}
+at_once=$(nproc)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  (
+    status=0
+    fuzz_one "$target" || status=$?
+    echo "$status" >"$work/$target.status"
+  ) &
+done
+wait
+failed=0
+for target in "${targets[@]}"; do
+  log=$work/$target.log
+  if [ "$(cat "$work/$target.status")" -ne 0 ]; then
     tail -60 "$log"
     echo "FAILED: fuzzer $target; the input is in $findings" >&2
-    exit 1
+    failed=1
+    continue
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
   echo "fuzzer $target: $runs runs in ${seconds} s, $speed per second, peak RSS $rss MB"
 done
+exit "$failed"

@@ -23,19 +23,47 @@ stage() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
 stage "installing what the build needs"
 scripts/install_deps.sh
 
+# The fresh root and the wine32 guest's system are made once per machine, and making them is
+# mostly downloading: on a machine that lacks them they are made in the background from here
+# on, while the builds use the processors. Their stages wait for it, and make what is still
+# missing themselves, saying why. Only as root (or with sudo needing no password): a password
+# asked in the background would never be answered.
+preparing=$(mktemp -d)
+preparing_pid=
+stop_preparing() {
+  [ -z "$preparing_pid" ] || kill -- -"$preparing_pid" 2>/dev/null || true
+  rm -rf "$preparing"
+}
+trap stop_preparing EXIT
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+  setsid -w bash -c 'scripts/fresh_root/cached_root.sh && scripts/win32_guest/images.sh --system-only' \
+    >"$preparing/log" 2>&1 &
+  preparing_pid=$!
+fi
+# Waits for the background making, if any; its log is shown when it failed.
+wait_for_images() {
+  [ -n "$preparing_pid" ] || return 0
+  if ! wait "$preparing_pid"; then
+    echo "making the images in the background failed; the stage tries again:"
+    tail -n 20 "$preparing/log"
+  fi
+  preparing_pid=
+}
+
 # Every C++ file laid out as `.clang-format` says, checked by clang-format-14 (`--fix` rewrites
 # the files).
 stage "the C++ files laid out as .clang-format says"
 scripts/stages/check_format.sh
 
-# The native build, warnings as errors, and every test of its ctest, among them the layout
-# editor driven in Debian's headless Chromium through playwright-core (`tests/browser/`, ctest
-# label `browser`; its screenshots are left in `build/test/tests/browser/artifacts/`). A skipped
-# test fails the stage, so the browser test's driver must be installed.
+# The native build, warnings as errors, with the benchmarks (the benchmark stage runs them from
+# this build), and every test of its ctest, among them the layout editor driven in Debian's
+# headless Chromium through playwright-core (`tests/browser/`, ctest label `browser`; its
+# screenshots are left in `build/test/tests/browser/artifacts/`). A skipped test fails the
+# stage, so the browser test's driver must be installed.
 stage "native build and tests, optimised (Release)"
 build=build/test
 . scripts/lib/build_dirs.sh
-test_build "$build" -DCMAKE_BUILD_TYPE=Release
+test_build "$build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_BENCH=ON
 scripts/stages/run_ctest.sh "$build"
 
 # As root, another user (nobody) plants links, files and FIFOs under every temporary name the
@@ -107,6 +135,7 @@ scripts/stages/test_reproducible.sh --first-built
 # The shipped 32-bit DLL itself, played under wine32 in an emulated guest
 # (`scripts/win32_guest/`) against the native traces (docs/windows.md).
 stage "the shipped 32-bit DLL under wine32, in an emulated guest"
+wait_for_images
 scripts/stages/test_win32.sh "$build"
 
 # The module and its unit, module and allocation tests built as 32-bit x86 Linux code with the
@@ -114,17 +143,20 @@ scripts/stages/test_win32.sh "$build"
 stage "the module in 32 bits, under qemu-i386"
 scripts/stages/test_32bit.sh
 
-# The benchmarks against their floors (docs/benchmarks.md): the figures are printed, and the
-# test that each floor makes exactly the module's host calls must pass.
+# The benchmarks against their floors (docs/benchmarks.md), built with the native build: the
+# figures are printed, and the test that each floor makes exactly the module's host calls must
+# pass.
 stage "benchmarks against their floors (figures only; the floors' host calls are tested)"
-scripts/bench.sh
+scripts/bench.sh "$build"
 
-# Four fuzzers, a minute each, under the sanitizers: any bytes as the settings file, any text
-# through the number conversions against an independent reference, any sequence of game states
-# (NaN, infinities, extreme integers, missing character or weapon, screen sizes 0 and huge,
-# clock jumps) through the main loop and frames, and any bytes as requests to the layout editor
-# (its HTTP parser, its answers, its saves: the game folder may change only by a save it
-# reports). An input that fails is kept in `build/fuzz/findings/`.
+# Five fuzzers, a minute each, one per processor at a time, under the sanitizers: any bytes as
+# the settings file, any text through the number conversions against an independent reference,
+# any sequence of game states (NaN, infinities, extreme integers, missing character or weapon,
+# screen sizes 0 and huge, clock jumps) through the main loop and frames, any bytes as requests
+# to the layout editor (its HTTP parser, its answers, its saves: the game folder may change only
+# by a save it reports), and any bytes as a HUD pack (read, checked and tried in a private
+# folder: nothing written outside it, no memory beyond the pack limits). An input that fails is
+# kept in `build/fuzz/findings/`.
 stage "fuzzers, a minute each, under the sanitizers"
 scripts/fuzz.sh 60
 
@@ -139,6 +171,7 @@ scripts/fuzz.sh 60
 # (115 MB), in `${VELOMARK_CACHE:-/var/cache/velomark}/fresh-root-*` (made anew when
 # `scripts/fresh_root/make_root.sh` changes); each run extracts it afresh.
 stage "the player's commands on a fresh Debian 12 root, and without a package of theirs"
+wait_for_images
 scripts/stages/test_fresh_root.sh
 
 stage "all passed"

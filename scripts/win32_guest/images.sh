@@ -13,6 +13,9 @@
 #
 # Usage: disk=$(scripts/win32_guest/images.sh)
 #   prints the prefix image's path (its folder holds the kernel); progress on standard error.
+#        scripts/win32_guest/images.sh --system-only
+#   makes only the guest system, mostly downloads (scripts/test.sh starts it while it builds);
+#   prints nothing.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 # shellcheck source=scripts/lib/as_root.sh
@@ -23,13 +26,16 @@ here=$(dirname "$(readlink -f "$0")")
 images=$cache/win32-guest-$(cache_key "$here/build_image.sh" "$here/guest_init")
 prefix=$images/prefix-$(cache_key "$here/guest_wine.sh" "$here/make_prefix.sh").img
 
-if [ -f "$prefix" ]; then
+system_only=false
+[ "${1:-}" != --system-only ] || system_only=true
+
+if [ -f "$prefix" ] || { $system_only && [ -f "$images/base.img" ]; }; then
   touch "$images" 2>/dev/null || true
-  echo "$prefix"
+  $system_only || echo "$prefix"
   exit 0
 fi
 # Building needs root (mmdebstrap, and mkfs.ext4 keeping the files' owners).
-rerun_as_root "to build the guest images" "$0"
+rerun_as_root "to build the guest images" "$0" "$@"
 
 # The prefix is made by the guest itself: a writable copy of the guest system booted once with
 # make_prefix.sh as its job. Run as make_then_move's command, that is as an "if" condition, where
@@ -51,6 +57,7 @@ if [ ! -f "$images/base.img" ]; then
   make_then_move "the guest system" 7 "$images" "$images.making/build.log" \
     "$here/build_image.sh" "$images.making"
 fi
+$system_only && exit 0
 
 if [ ! -f "$prefix" ]; then
   rm -rf "$images"/prefix-*   # a failed run may have left its share folder
