@@ -87,10 +87,12 @@ PackUndo UndoLastInstall(const fs::path& gameDir) {
   std::vector<HudChange> changes;
   for (const std::string& name : names) {
     const std::vector<uint8_t>* kept = BytesIn(backup, name);
+    const std::vector<uint8_t>* now = BytesIn(before, name);
+    if (kept && now && *kept == *now) continue;  // rewritten, the settings' .bak would change
     if (kept) {
       changes.push_back({name, *kept});
       undo.restored.push_back(name);
-    } else if (BytesIn(before, name)) {
+    } else if (now) {
       changes.push_back({name, std::nullopt});
       undo.removed.push_back(name);
     }

@@ -37,7 +37,7 @@ PackInstall InstallPack(const GameTarget& game, const PackChoice& choice);
 
 struct PackUndo {
   std::filesystem::path backup;       // the backup that was put back, now removed
-  std::vector<std::string> restored;  // pack names, and kReleasePluginName
+  std::vector<std::string> restored;  // those that differed: pack names, kReleasePluginName
   std::vector<std::string> removed;   // files the install had added
 };
 

@@ -194,6 +194,13 @@ ReleaseInstall InstallRelease(const fs::path& gameDir, const fs::path& release) 
 
   std::vector<ZipFileToWrite> before = InstalledHud(gameDir);
   if (auto plugin = InstalledPlugin(gameDir)) before.push_back(std::move(*plugin));
+  // An empty backup could not say that the plug-in was missing, for undo to remove it again.
+  if (before.empty()) {
+    throw SimError(Nothing(Utf8Of(gameDir) +
+                           " holds no Velomark to update: for a first install, "
+                           "unzip " +
+                           Utf8Of(release.filename()) + " into it"));
+  }
   std::optional<UpdatePlan> plan;
   try {
     plan.emplace(reading, std::move(before));

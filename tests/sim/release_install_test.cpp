@@ -44,6 +44,19 @@ Files Snapshot(const fs::path& folder) {
   return files;
 }
 
+// The names of the files that differ between two snapshots, or that only one holds: what a
+// failure says, instead of every byte of both.
+std::vector<std::string> Differences(const Files& a, const Files& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
+
 const std::string kPlugin = "SAMPFUNCS/Velomark.sf";
 const std::string kFolder = "SAMPFUNCS/Velomark/";
 const std::string kSettings = kFolder + "Velomark.ini";
@@ -200,7 +213,8 @@ TEST_P(ReleaseInstallFormTest, KeepsWhatThePlayerSetAndUndoBringsTheOldVersionBa
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
   Files back = Snapshot(game);
   back.erase(kSettings + ".bak");
-  EXPECT_EQ(back, before) << "undo did not bring version 1 back byte for byte";
+  EXPECT_THAT(Differences(back, before), ::testing::IsEmpty())
+      << "undo did not bring version 1 back byte for byte";
   EXPECT_TRUE(fs::is_empty(game / kFolder / "backups"));
 }
 
@@ -224,7 +238,32 @@ TEST_F(ReleaseInstallTest, ChecksTheSumsBesideTheZipAndUpdatingAgainWritesNothin
   const ToolResult again = Update();
   ASSERT_EQ(again.exitCode, 0) << again.standardError;
   EXPECT_THAT(again.standardOutput, HasSubstr("nothing was written"));
-  EXPECT_EQ(Snapshot(game), updated);
+  EXPECT_THAT(Differences(Snapshot(game), updated), ::testing::IsEmpty());
+}
+
+// Undo after an update removes a plug-in the update added; a pack's install and undo after an
+// update leave the new plug-in alone.
+TEST_F(ReleaseInstallTest, UndoPutsThePluginBackOnlyAfterAnUpdate) {
+  Tune("\n");
+  fs::remove(game / kPlugin);
+  const Files before = Snapshot(game);
+  ASSERT_EQ(Update().exitCode, 0);
+  EXPECT_EQ(FileBytes(game / kPlugin), ReleaseFiles(2).at(kPlugin));
+  const Files updated = Snapshot(game);
+  WriteBytes(scratch / "pack.zip",
+             WriteZip({{"characters/0.png", BundledTextures().at(kFolder + "star/star.png")}}));
+  const std::string gameName = Utf8Of(game.filename());
+  const ToolResult installed = Run({"--install-pack", "pack.zip", "--game-dir", gameName});
+  ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", gameName}).exitCode, 0);
+  EXPECT_THAT(Differences(Snapshot(game), updated), ::testing::IsEmpty())
+      << "undoing the pack's install changed the update";
+  const ToolResult undone = Run({"--undo-install", "--game-dir", gameName});
+  ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
+  Files back = Snapshot(game);
+  back.erase(kSettings + ".bak");
+  EXPECT_THAT(Differences(back, before), ::testing::IsEmpty())
+      << "undoing the update left its plug-in behind";
 }
 
 // ---- Refused releases: the entry or file named, nothing written anywhere.
@@ -261,7 +300,8 @@ TEST_P(ReleaseInstallRefusalTest, IsRefusedWithTheEntryNamedAndNothingWritten) {
   EXPECT_EQ(result.exitCode, 2) << result.standardOutput;
   EXPECT_THAT(result.standardError, HasSubstr(refused.named));
   EXPECT_THAT(result.standardError, HasSubstr("nothing was installed"));
-  EXPECT_EQ(Snapshot(scratch), before) << "a refused release wrote something";
+  EXPECT_THAT(Differences(Snapshot(scratch), before), ::testing::IsEmpty())
+      << "a refused release wrote something";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "SHA256SUMS beside spoilt.zip has no line for spoilt.zip"}),
     [](const ::testing::TestParamInfo<RefusedRelease>& param) { return param.param.label; });
 
-TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutThePluginsFolder) {
+TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutVelomark) {
   Tune("\n");
   WriteBytes(scratch / "broken.zip", Bytes("PK not really"));
   const Files before = Snapshot(scratch);
@@ -319,8 +359,13 @@ TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutThePluginsFolder) 
       Run({"--install-release", "Velomark.zip", "--game-dir", "not a game"});
   EXPECT_EQ(elsewhere.exitCode, 2);
   EXPECT_THAT(elsewhere.standardError, HasSubstr("holds no SAMPFUNCS folder"));
-  fs::remove(scratch / "not a game");
-  EXPECT_EQ(Snapshot(scratch), before);
+  fs::create_directories(scratch / "not a game" / "SAMPFUNCS");
+  const ToolResult fresh = Run({"--install-release", "Velomark.zip", "--game-dir", "not a game"});
+  EXPECT_EQ(fresh.exitCode, 2);
+  EXPECT_THAT(fresh.standardError, HasSubstr("holds no Velomark to update"));
+  EXPECT_TRUE(fs::is_empty(scratch / "not a game" / "SAMPFUNCS"));
+  fs::remove_all(scratch / "not a game");
+  EXPECT_THAT(Differences(Snapshot(scratch), before), ::testing::IsEmpty());
 }
 
 TEST_F(ReleaseInstallTest, TakesOnlyTheGameFolder) {
@@ -350,7 +395,7 @@ TEST_F(ReleaseInstallTest, AFailureMidwayLeavesTheOldVersionWhole) {
   EXPECT_THAT(result.standardError, HasSubstr("the HUD is as it was"));
   Files after = Snapshot(game);
   after.erase(kSettings + ".bak");
-  EXPECT_EQ(after, before);
+  EXPECT_THAT(Differences(after, before), ::testing::IsEmpty());
   EXPECT_TRUE(fs::is_empty(game / kFolder / "backups"));
 }
 
@@ -386,7 +431,7 @@ TEST_F(ReleaseInstallTest, AnUnwritablePluginsFolderRefusesBeforeWriting) {
   fs::remove(scratch / "out.txt");
   fs::remove(scratch / "err.txt");
   fs::permissions(plugins, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(Snapshot(game), before);
+  EXPECT_THAT(Differences(Snapshot(game), before), ::testing::IsEmpty());
 }
 #endif
 
