@@ -221,10 +221,12 @@ ReleaseInstall InstallRelease(const fs::path& gameDir, const fs::path& release) 
     install.backup = WriteBackup(gameDir, AsGameFolder(plan->Before()));
     try {
       ReplaceHudFiles(gameDir, plan->Changes(), plan->Before());
-    } catch (const SimError&) {
+    } catch (const SimError& error) {
       std::error_code ignored;  // nothing was installed: nothing to undo
       fs::remove(install.backup, ignored);
-      throw;
+      // Windows keeps a loaded plug-in's file from being replaced.
+      throw SimError(std::string(error.what()) +
+                     "; if the game is running, close it and update again");
     }
   }
   install.addedSettings = plan->Added();
