@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pack fuzzer's seed inputs (corpus/pack/): small HUD packs as players make them,
 with zipfile, at the zip's top, under a folder and under the plug-in's folder, stored and
-deflated, streamed (data descriptors), with a comment, plus packs the reader refuses."""
+deflated, streamed (data descriptors), with a comment, a release with its plug-in, plus packs
+the reader refuses."""
 import io
 import pathlib
 import struct
@@ -55,6 +56,11 @@ def main():
           ("SAMPFUNCS/Velomark/read me.txt", b"hello")], streamed=True)
     pack("program.zip", [("Velomark.ini", SETTINGS), ("x.asi", b"MZ\x90\x00")])
     pack("climbs_out.zip", [("../Velomark.ini", SETTINGS)])
+    # A release as Velomark.zip lays it out: the plug-in beside its folder.
+    pack("release.zip", [("SAMPFUNCS/Velomark.sf", b"MZ\x90\x00"),
+                         ("SAMPFUNCS/Velomark/Velomark.ini", SETTINGS),
+                         ("SAMPFUNCS/Velomark/Bundled textures.txt", b"0" * 64 + b"  star/star.png\r\n"),
+                         ("SAMPFUNCS/Velomark/star/star.png", png(1, 1))])
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // -malloc_limit_mb), and a pack that is accepted holds only what the limits allow. Reading a
 // pack writes nothing anywhere; what an install writes is named by the plug-in's own list, never
 // by the zip, so an accepted pack's files are written back and read again to the same contents.
+// The same bytes read as a release take a plug-in only at its place.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,10 +47,17 @@ void CheckAccepted(const PackReading& reading) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PackReading reading = ReadPack(std::span<const uint8_t>(data, size));
+  FUZZ_CHECK(!reading.plugin, "a pack's program was taken");
   if (reading.Refused()) {
     FUZZ_CHECK(!RefusalMessage(reading.refusals, "nothing").empty(), "a refusal without words");
   } else {
     CheckAccepted(reading);
+  }
+  // Read as a release, whose one program is taken only at its place beside the HUD's folder.
+  const PackReading release = ReadPack(std::span<const uint8_t>(data, size), PackRules::kRelease);
+  if (!release.Refused() && release.plugin) {
+    FUZZ_CHECK(release.plugin->size() <= kReleaseMaxPluginBytes, "the plug-in too large");
+    FUZZ_CHECK(release.gameFolderLayout, "a plug-in taken away from the HUD's folder");
   }
   return 0;
 }

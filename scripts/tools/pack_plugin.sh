@@ -2,8 +2,9 @@
 # Packs what a player installs from a Windows build: BUILD/Velomark.zip, to be unzipped into the
 # game's folder. It holds the plug-in beside the host framework's other plug-ins,
 # SAMPFUNCS/Velomark.sf, stripped (scripts/lib/release_files.sh), and its own folder with the
-# settings file, the textures and the player's read-me (assets/player/, with Windows' line ends
-# and the version on its first line). The zip is the same bytes for every build of one commit
+# settings file, the textures, the player's read-me (assets/player/, with Windows' line ends
+# and the version on its first line) and the checksums of every texture a release has bundled
+# (scripts/tools/bundled_textures.py), by which an update tells them from the player's own. The zip is the same bytes for every build of one commit
 # (scripts/tools/pack_zip.py). Fails unless it holds exactly these, as packed.
 #
 # Usage: scripts/tools/pack_plugin.sh BUILD   (a Windows build folder with Velomark.sf built)
@@ -22,12 +23,15 @@ strip_shipped "$build" "$build/Velomark.sf" "$package/SAMPFUNCS/Velomark.sf"
 cp -R assets/SAMPFUNCS/Velomark "$package/SAMPFUNCS/"
 readme=$package/SAMPFUNCS/Velomark/Read\ me.txt
 to_crlf "assets/player/Read me.txt" "$readme" "$(release_value "$build" PRODUCT_VERSION)"
+bundled=$package/SAMPFUNCS/Velomark/Bundled\ textures.txt
+scripts/tools/bundled_textures.py "$bundled"
 SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
   scripts/tools/pack_zip.py "$zip_file" "$package"
 
 expected=$(
   printf '%s\n' SAMPFUNCS/Velomark.sf SAMPFUNCS/Velomark/Velomark.ini \
-    "SAMPFUNCS/Velomark/Read me.txt" SAMPFUNCS/Velomark/star/star.png
+    "SAMPFUNCS/Velomark/Read me.txt" "SAMPFUNCS/Velomark/Bundled textures.txt" \
+    SAMPFUNCS/Velomark/star/star.png
   for name in pistol shotgun smg assault; do echo "SAMPFUNCS/Velomark/crosshairs/$name.png"; done
   for name in 0 1 2 3 4 5 6 7 8 9 dollar + -; do
     echo "SAMPFUNCS/Velomark/characters/$name.png"
@@ -35,9 +39,14 @@ expected=$(
 )
 actual=$(unzip -Z1 "$zip_file" | grep -v '/$')
 if ! diff <(sort <<<"$expected") <(sort <<<"$actual"); then
-  fail "$zip_file does not hold exactly the plug-in, its settings file, its read-me and its" \
-    "18 textures (diff above: < expected, > packed)"
+  fail "$zip_file does not hold exactly the plug-in, its settings file, its read-me, its" \
+    "18 textures and their checksums (diff above: < expected, > packed)"
 fi
+while IFS= read -r name; do
+  texture=${name#SAMPFUNCS/Velomark/}
+  grep -qxF "$(sha256sum <"$package/$name" | cut -d' ' -f1)  $texture"$'\r' "$bundled" ||
+    fail "$name is not in Bundled textures.txt: an update would keep it as the player's"
+done < <(grep '\.png$' <<<"$actual")
 while IFS= read -r name; do
   unzip -p "$zip_file" "$name" | cmp -s - "$package/$name" || fail "$name is packed damaged"
 done <<<"$actual"
@@ -46,4 +55,5 @@ if ! unzip -p "$zip_file" "SAMPFUNCS/Velomark/Read me.txt" |
   fail "the read-me has a line without Windows' line end"
 fi
 echo "pack_plugin.sh: $zip_file holds $(wc -l <<<"$actual") files:" \
-  "SAMPFUNCS/Velomark.sf (stripped), the settings file, the read-me and the 18 textures"
+  "SAMPFUNCS/Velomark.sf (stripped), the settings file, the read-me, the 18 textures and" \
+  "their checksums"

@@ -255,6 +255,35 @@ TEST(PackReadingMessageTest, NamesEveryRefusedEntryWhenThereAreSeveral) {
             "Velomark packs hold only a settings file and pictures; nothing was installed");
 }
 
+// A release's one program, the plug-in, is taken by the release's rules only, and only beside
+// the HUD's folder; by a pack's rules the same zip is refused.
+TEST(PackReadingReleaseRulesTest, TakesThePluginOnlyAtItsPlace) {
+  const std::vector<uint8_t> plugin = Bytes("MZ\x90 the plug-in");
+  for (const std::string above : {"", "Velomark 1.1/"}) {
+    const std::vector<uint8_t> zip =
+        Pack({{above + "SAMPFUNCS/Velomark.sf", plugin},
+              {above + "SAMPFUNCS/Velomark/Velomark.ini", Bytes(kSettings)},
+              {above + "SAMPFUNCS/Velomark/Bundled textures.txt", Bytes("list")}});
+    const PackReading release = ReadPack(zip, PackRules::kRelease);
+    ASSERT_FALSE(release.Refused()) << above << RefusalMessage(release.refusals, "refused");
+    EXPECT_EQ(release.plugin, plugin) << above;
+    EXPECT_EQ(release.bundledTextures, Bytes("list")) << above;
+    EXPECT_TRUE(release.gameFolderLayout) << above;
+    const PackReading pack = ReadPack(zip);
+    EXPECT_TRUE(pack.Refused()) << above << "a pack's plug-in was accepted";
+    EXPECT_FALSE(pack.plugin.has_value()) << above;
+  }
+  // Beside a HUD at the zip's top, or with a second plug-in elsewhere: not the plug-in's place.
+  for (const auto& files : std::vector<std::vector<ZipFileToWrite>>{
+           {{"SAMPFUNCS/Velomark.sf", plugin}, {"Velomark.ini", Bytes(kSettings)}},
+           {{"SAMPFUNCS/Velomark.sf", plugin},
+            {"old/SAMPFUNCS/Velomark.sf", plugin},
+            {"SAMPFUNCS/Velomark/Velomark.ini", Bytes(kSettings)}}}) {
+    const PackReading release = ReadPack(Pack(files), PackRules::kRelease);
+    EXPECT_TRUE(release.Refused()) << files[1].name;
+  }
+}
+
 // The bundled HUD zipped by each maker players use, from inside its folder and from above it.
 class PackReadingMakersTest : public SimToolTest {};
 
