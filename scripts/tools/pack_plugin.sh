@@ -4,8 +4,10 @@
 # SAMPFUNCS/Velomark.sf, stripped (scripts/lib/release_files.sh), and its own folder with the
 # settings file, the textures, the player's read-me (assets/player/, with Windows' line ends
 # and the version on its first line) and the checksums of every texture a release has bundled
-# (scripts/tools/bundled_textures.py), by which an update tells them from the player's own. The zip is the same bytes for every build of one commit
-# (scripts/tools/pack_zip.py). Fails unless it holds exactly these, as packed.
+# (assets/bundled-textures.txt, kept by scripts/tools/bundled_textures.py), by which an update
+# tells them from the player's own. The zip is the same bytes for every build of one commit
+# (scripts/tools/pack_zip.py). Fails unless it holds exactly these, as packed, and the list
+# holds every texture packed.
 #
 # Usage: scripts/tools/pack_plugin.sh BUILD   (a Windows build folder with Velomark.sf built)
 set -euo pipefail
@@ -24,7 +26,8 @@ cp -R assets/SAMPFUNCS/Velomark "$package/SAMPFUNCS/"
 readme=$package/SAMPFUNCS/Velomark/Read\ me.txt
 to_crlf "assets/player/Read me.txt" "$readme" "$(release_value "$build" PRODUCT_VERSION)"
 bundled=$package/SAMPFUNCS/Velomark/Bundled\ textures.txt
-scripts/tools/bundled_textures.py "$bundled"
+scripts/tools/bundled_textures.py --check
+to_crlf assets/bundled-textures.txt "$bundled"
 SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
   scripts/tools/pack_zip.py "$zip_file" "$package"
 
