@@ -1,7 +1,8 @@
 #include "sim/play/widget_draws.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -95,14 +96,23 @@ bool HidesAmmoReadouts(const Scenario& scenario) {
   return true;
 }
 
-// The same change: the same member set to the same bits (0 and -0 are not the same to the game).
+// A float by its bits: 0 and -0 are not the same to the game, and a NaN is the same as itself.
+template <typename T>
+bool SameValue(T a, T b) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  } else {
+    return a == b;
+  }
+}
+
+// The same change: the same member set to the same value.
 bool SameChange(const GameChange& a, const GameChange& b) {
   if (a.index() != b.index()) return false;
   return std::visit(
       [&](const auto& change) {
         const auto& other = std::get<std::decay_t<decltype(change)>>(b);
-        return change.field == other.field &&
-               std::memcmp(&change.value, &other.value, sizeof change.value) == 0;
+        return change.field == other.field && SameValue(change.value, other.value);
       },
       a);
 }

@@ -37,7 +37,7 @@ class WidgetDraws : public HostObserver {
   void OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w, int32_t h,
                      uint32_t color) override;
 
-  // The last frame's glyphs, the money's and the ammo's; its draws.
+  // The last frame's glyphs, the money's and the ammo's; whether it drew anything.
   size_t Glyphs() const;
   bool Drew() const { return !calls_.empty(); }
   // The last frame's draws in drawing order, each with its widget: its first moneyGlyphs glyphs
