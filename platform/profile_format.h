@@ -43,8 +43,10 @@ void ForEachProfileLine(std::string_view contents, Visit&& visit) {
   size_t start = contents.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
   size_t number = 1;
   while (start < contents.size()) {
-    const size_t end = contents.find_first_of("\r\n", start);
-    const size_t stop = end == std::string_view::npos ? contents.size() : end;
+    // A plain scan: find_first_of asks memchr about each byte, which made the settings load's
+    // many lookups (each reading the whole file) several times slower.
+    size_t stop = start;
+    while (stop < contents.size() && contents[stop] != '\r' && contents[stop] != '\n') ++stop;
     const std::string_view line = TrimProfileBlanks(contents.substr(start, stop - start));
     if (!line.empty() && !visit(ParseProfileLine(line, number))) return;
     const bool crBeforeLf = stop + 1 < contents.size() && contents[stop] == '\r' &&

@@ -43,7 +43,10 @@ size_t CopyValue(std::string_view value, char* out, DWORD outSize) {
 bool ReadWholeFile(const char* windowsPath, std::string& contents) {
   std::FILE* file = std::fopen(HostPath(windowsPath).c_str(), "rb");
   if (file == nullptr) return false;
-  char chunk[4096];
+  // Unbuffered, in one chunk large enough for any settings file players keep: the module looks
+  // up each of its keys by reading the whole file again.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  char chunk[16384];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
   std::fclose(file);

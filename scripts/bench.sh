@@ -10,7 +10,7 @@
 # has settled, with its layout warnings (the module loaded once more and played to the preview's
 # state of everything). Last, the editor's page in headless Chromium (tests/browser): input
 # event to new frame at 1920 × 1080 and 3840 × 2160, and page load to first preview; goals:
-# median 16 ms (p90 25 ms), median 50 ms, and 500 ms. Figures, not a timed test.
+# within a display frame (p90 16.7 ms), median 20 ms, and 200 ms. Figures, not a timed test.
 #
 # Usage: scripts/bench.sh [build folder, default build/bench] [extra Google Benchmark options]
 set -euo pipefail
@@ -55,8 +55,8 @@ echo "    frame: under 300 ms), and installed after its backup"
   --benchmark_report_aggregates_only=true \
   --benchmark_color=false
 
-echo "=== the layout editor in the browser (goals: 1920 x 1080 median 16 ms, p90 25 ms;"
-echo "    3840 x 2160 median 50 ms; page load to first preview 500 ms)"
+echo "=== the layout editor in the browser (goals: 1920 x 1080 p90 16.7 ms, a display frame;"
+echo "    3840 x 2160 median 20 ms; page load to first preview 200 ms)"
 if [ -d "$root/tests/browser/node_modules/playwright-core" ] && [ -x /usr/bin/chromium ]; then
   node "$root/tests/browser/editor_speed.mjs" --sim "$build/sim/velomark-sim" --assets "$root/assets"
 else

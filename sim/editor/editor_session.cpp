@@ -138,17 +138,20 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
                               ScreenMargin margin) {
   Preview preview;
   WritePrivateSettings(text);
+  glyphMemo_.WillRead(text);
   SnapshotRenderer frame;
   // Cut while the module is loaded: the frame's draws point into the host's textures, which go
   // when the scenario ends.
-  PlayWithWidgetDraws(modulePath_, scenario, &frame, CachedTexture,
-                      [&](const ScenarioStep&, const std::vector<WidgetDraw>& draws) {
-                        preview.width = host::State().screenWidth;
-                        preview.height = host::State().screenHeight;
-                        preview.widgets = WidgetBoxes(draws);
-                        preview.pieces = CutDrawnPieces(frame, preview.widgets, preview.width,
-                                                        preview.height, margin);
-                      });
+  PlayWithWidgetDraws(
+      modulePath_, scenario, &frame, CachedTexture,
+      [&](const ScenarioStep&, const std::vector<WidgetDraw>& draws) {
+        preview.width = host::State().screenWidth;
+        preview.height = host::State().screenHeight;
+        preview.widgets = WidgetBoxes(draws);
+        preview.pieces =
+            CutDrawnPieces(frame, preview.widgets, preview.width, preview.height, margin);
+      },
+      &glyphMemo_);
   return preview;
 }
 

@@ -24,6 +24,7 @@
 #include "sim/editor/widget_boxes.h"
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
+#include "sim/play/widget_draws.h"
 
 class PrivateFolder;  // sim/editor/private_folder.h
 
@@ -132,4 +133,5 @@ class EditorSession {
   std::string latest_;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;
+  MoneyGlyphMemo glyphMemo_;  // of the last preview, for the next
 };

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <map>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 ApiResponse FrameResponse(const Preview& preview) {
@@ -35,4 +38,59 @@ ApiResponse FrameResponse(const Preview& preview) {
     body.append(reinterpret_cast<const char*>(piece.pixels.rgba.data()), piece.pixels.rgba.size());
   }
   return {200, kFrameContentType, std::move(body)};
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Parsed {
+  json head;
+  std::string_view pixels;
+};
+
+Parsed Parse(const std::string& frame) {
+  const size_t end = frame.find('\n');
+  return {json::parse(frame.substr(0, end)), std::string_view(frame).substr(end + 1)};
+}
+
+size_t PieceBytes(const json& piece) {
+  return piece.at("width").get<size_t>() * piece.at("height").get<size_t>() * 4;
+}
+
+std::tuple<int64_t, int64_t, int64_t, int64_t> PlaceOf(const json& piece) {
+  return {piece.at("x").get<int64_t>(), piece.at("y").get<int64_t>(),
+          piece.at("width").get<int64_t>(), piece.at("height").get<int64_t>()};
+}
+
+}  // namespace
+
+std::string FrameSince(const std::string& before, const std::string& frame) {
+  if (before.empty()) return frame;
+  const Parsed old = Parse(before);
+  std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, std::string_view> oldPixels;
+  size_t at = 0;
+  for (const json& piece : old.head.at("pieces")) {
+    oldPixels.emplace(PlaceOf(piece), old.pixels.substr(at, PieceBytes(piece)));
+    at += PieceBytes(piece);
+  }
+  Parsed now = Parse(frame);
+  std::string pixels;
+  at = 0;
+  for (json& piece : now.head.at("pieces")) {
+    const std::string_view mine = now.pixels.substr(at, PieceBytes(piece));
+    at += PieceBytes(piece);
+    const auto same = oldPixels.find(PlaceOf(piece));
+    if (same != oldPixels.end() && same->second == mine) {
+      piece["kept"] = true;
+    } else {
+      pixels.append(mine);
+    }
+  }
+  now.head["pixelBytes"] = pixels.size();
+  std::string body = now.head.dump();
+  body.reserve(body.size() + 1 + pixels.size());
+  body += '\n';
+  body += pixels;
+  return body;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "sim/editor/frame_answer.h"
+
 namespace {
 
 namespace beast = boost::beast;
@@ -83,7 +85,13 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     request.body = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
     ApiResponse answer = AnswerApiRequest(request, handle_);
-    answer_ = std::move(answer.body);
+    const bool frame = answer.status == 200 && answer.contentType == kFrameContentType;
+    if (frame) {
+      answer_ = FrameSince(lastFrame_, answer.body);
+      lastFrame_ = std::move(answer.body);
+    } else {
+      answer_ = std::move(answer.body);
+    }
     socket_.text(answer.contentType.rfind("application/json", 0) == 0);
     socket_.async_write(boost::asio::buffer(answer_),
                         [self = shared_from_this()](beast::error_code error, size_t) {
@@ -96,7 +104,8 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
   HttpRequest request_;  // the opening request, kept until it is answered
   ApiRequest opening_;
   const RequestHandler& handle_;
-  std::string answer_;  // kept until written
+  std::string answer_;     // kept until written
+  std::string lastFrame_;  // whole, for the next frame's kept pieces
   std::shared_ptr<void> heldWhileOpen_;
 };
 

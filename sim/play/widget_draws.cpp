@@ -1,8 +1,15 @@
 #include "sim/play/widget_draws.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
+#include "platform/profile_format.h"
 #include "sim/play/observer_pair.h"
 #include "sim/play/scenario_runner.h"
 
@@ -89,27 +96,110 @@ bool HidesAmmoReadouts(const Scenario& scenario) {
   return true;
 }
 
+// A float by its bits: 0 and -0 are not the same to the game, and a NaN is the same as itself.
+template <typename T>
+bool SameValue(T a, T b) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  } else {
+    return a == b;
+  }
+}
+
+// The same change: the same member set to the same value.
+bool SameChange(const GameChange& a, const GameChange& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&](const auto& change) {
+        const auto& other = std::get<std::decay_t<decltype(change)>>(b);
+        return change.field == other.field && SameValue(change.value, other.value);
+      },
+      a);
+}
+
+bool SameChanges(const std::vector<GameChange>& a, const std::vector<GameChange>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameChange);
+}
+
+bool SameGame(const Scenario& a, const Scenario& b) {
+  return a.tickStart == b.tickStart && SameChanges(a.initial, b.initial) &&
+         std::equal(a.steps.begin(), a.steps.end(), b.steps.begin(), b.steps.end(),
+                    [](const ScenarioStep& x, const ScenarioStep& y) {
+                      return x.at == y.at && SameChanges(x.set, y.set) &&
+                             x.mainLoopCalls == y.mainLoopCalls && x.presentCalls == y.presentCalls;
+                    });
+}
+
+// Whether the section is a widget's: where it draws, how large and in which colours.
+bool WidgetSection(std::string_view section) {
+  return std::any_of(std::begin(kWidgets), std::end(kWidgets),
+                     [&](const WidgetRow& row) { return SameProfileName(section, row.name); });
+}
+
 }  // namespace
+
+// Every line as the module's reader parses it, but for the lines in the widgets' sections:
+// a lookup outside those sections walks the same lines, and finds the same value, in two files
+// with the same key.
+void MoneyGlyphMemo::WillRead(std::string_view settingsText) {
+  settingsKey_.clear();
+  reused_ = false;
+  bool skipped = false;
+  ForEachProfileLine(settingsText, [&](const ProfileLine& line) {
+    if (line.isHeader) skipped = WidgetSection(line.name);
+    if (skipped && !line.isHeader) return true;
+    settingsKey_ += line.isHeader ? "[" : line.hasValue ? "=" : "-";
+    settingsKey_ += line.name;
+    settingsKey_ += '\n';
+    settingsKey_ += line.value;
+    settingsKey_ += '\n';
+    return true;
+  });
+}
+
+const std::vector<size_t>* MoneyGlyphMemo::Find(const Scenario& hidden) {
+  reused_ = kept_ && keptSettingsKey_ == settingsKey_ && SameGame(keptGame_, hidden);
+  return reused_ ? &keptCounts_ : nullptr;
+}
+
+void MoneyGlyphMemo::Keep(const Scenario& hidden, std::vector<size_t> counts) {
+  kept_ = true;
+  keptSettingsKey_ = settingsKey_;
+  keptGame_ = hidden;
+  keptCounts_ = std::move(counts);
+}
 
 void PlayWithWidgetDraws(
     const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
     host::TextureDecoder decoder,
-    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep) {
-  const bool playedTwice = !HidesAmmoReadouts(scenario);
+    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep,
+    MoneyGlyphMemo* memo) {
+  const bool countsMoney = !HidesAmmoReadouts(scenario);
   std::vector<size_t> moneyGlyphs;  // after each step
-  if (playedTwice) {
-    WidgetDraws moneyDraws;
-    PlayScenario(modulePath, WithoutAmmoReadouts(scenario), moneyDraws, decoder,
-                 [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+  const std::vector<size_t>* kept = nullptr;
+  Scenario hidden;
+  if (countsMoney) {
+    hidden = WithoutAmmoReadouts(scenario);
+    if (memo != nullptr) kept = memo->Find(hidden);
+    if (kept == nullptr) {
+      WidgetDraws moneyDraws;
+      PlayScenario(modulePath, hidden, moneyDraws, decoder,
+                   [&](const ScenarioStep&) { moneyGlyphs.push_back(moneyDraws.Glyphs()); });
+      kept = &moneyGlyphs;
+    }
   }
 
   WidgetDraws draws;
   std::optional<ObserverPair> both;
   if (observer != nullptr) both.emplace(*observer, draws);
   size_t step = 0;
+  bool drew = false;
   PlayScenario(modulePath, scenario, both ? static_cast<HostObserver&>(*both) : draws, decoder,
                [&](const ScenarioStep& played) {
-                 const size_t money = playedTwice ? moneyGlyphs[step++] : draws.Glyphs();
+                 const size_t money = countsMoney ? (*kept)[step++] : draws.Glyphs();
+                 drew = drew || draws.Drew();
                  if (played.presentCalls > 0) afterStep(played, draws.Draws(money));
                });
+  // Counts of a module that did not start would be kept for one that does.
+  if (memo != nullptr && kept == &moneyGlyphs && drew) memo->Keep(hidden, std::move(moneyGlyphs));
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,9 @@ class WidgetDraws : public HostObserver {
   void OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w, int32_t h,
                      uint32_t color) override;
 
-  // The last frame's glyphs, the money's and the ammo's.
+  // The last frame's glyphs, the money's and the ammo's; whether it drew anything.
   size_t Glyphs() const;
+  bool Drew() const { return !calls_.empty(); }
   // The last frame's draws in drawing order, each with its widget: its first moneyGlyphs glyphs
   // are the money's, the others the ammo's. Textures of no widget are left out.
   std::vector<WidgetDraw> Draws(size_t moneyGlyphs) const;
@@ -54,11 +56,43 @@ class WidgetDraws : public HostObserver {
   std::vector<Call> calls_;
 };
 
+// The money's glyph counts of a play with the ammo's readouts hidden, kept for the next play whose
+// counts cannot differ, so that an edit of the layout loads the module once rather than twice.
+// What a widget draws comes from the game and the switches of [Components]; its own section says
+// only where, how large and in which colours (WidgetDrawsTest holds the settings table to that).
+// So the counts depend on the game played and on the lines outside the widgets' sections. A
+// module that cannot start draws nothing, whatever those sections hold; so counts are kept only
+// from a play that drew, and used only where a play that draws needs them. The game folder's
+// textures must stay as they are for every play the memo serves (the layout editor's private
+// folder: copied once).
+class MoneyGlyphMemo {
+ public:
+  // The settings file the next play's module reads, byte for byte.
+  void WillRead(std::string_view settingsText);
+  // Whether the last play took its counts from here.
+  bool Reused() const { return reused_; }
+
+  // For PlayWithWidgetDraws: the counts kept for the settings file given last and this game with
+  // the ammo's readouts hidden, or null; and the counts such a play gave.
+  const std::vector<size_t>* Find(const Scenario& hidden);
+  void Keep(const Scenario& hidden, std::vector<size_t> counts);
+
+ private:
+  std::string settingsKey_;  // the lines of the file the counts may depend on
+  bool kept_ = false;
+  std::string keptSettingsKey_;
+  Scenario keptGame_;
+  std::vector<size_t> keptCounts_;
+  bool reused_ = false;
+};
+
 // Plays the scenario as PlayScenario does (sim/play/scenario_runner.h), observed by observer
 // too unless it is null, and after each step that presents a frame hands afterStep that frame's draws, each with
 // the widget that made it. The module is loaded twice, unless the ammo shows no readout
-// throughout: the other play counts the money's glyphs.
+// throughout or the memo (if any) holds the counts of the other play, which counts the money's
+// glyphs.
 void PlayWithWidgetDraws(
     const std::filesystem::path& modulePath, const Scenario& scenario, HostObserver* observer,
     host::TextureDecoder decoder,
-    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep);
+    const std::function<void(const ScenarioStep&, const std::vector<WidgetDraw>&)>& afterStep,
+    MoneyGlyphMemo* memo = nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_table.h"
 #include "sim/editor/private_folder.h"
 #include "sim/editor/request_body.h"
 #include "sim/play/png_files.h"
@@ -107,8 +108,11 @@ class WidgetDrawsTest : public ::testing::Test {
   }
 
   // The draws attributed to each widget in the frame with every widget of the settings on.
-  std::vector<std::vector<Drawn>> Attributed(const Case& given) {
+  // The draws attributed to each widget in the frame with every widget of the settings on; with
+  // the money's counts kept in the memo between plays, when one is given.
+  std::vector<std::vector<Drawn>> Attributed(const Case& given, MoneyGlyphMemo* memo = nullptr) {
     Write(given.settings);
+    if (memo != nullptr) memo->WillRead(given.settings.Text());
     std::vector<std::vector<Drawn>> byWidget(std::size(kWidgets));
     PlayWithWidgetDraws(
         VELOMARK_MODULE_PATH, ScenarioOf(given), nullptr, DecodeTextureQuietly,
@@ -117,7 +121,8 @@ class WidgetDrawsTest : public ::testing::Test {
           for (const WidgetDraw& d : draws) {
             byWidget[static_cast<int>(d.widget)].push_back({d.glyph, d.x, d.y, d.w, d.h, d.color});
           }
-        });
+        },
+        memo);
     return byWidget;
   }
 
@@ -133,10 +138,10 @@ class WidgetDrawsTest : public ::testing::Test {
     return drawn;
   }
 
-  void ExpectEachWidgetGetsItsOwnDraws(const Case& given) {
+  void ExpectEachWidgetGetsItsOwnDraws(const Case& given, MoneyGlyphMemo* memo = nullptr) {
     SCOPED_TRACE(given.name + ": " + given.game.dump() + ", money change " +
                  std::to_string(given.moneyChange));
-    const std::vector<std::vector<Drawn>> attributed = Attributed(given);
+    const std::vector<std::vector<Drawn>> attributed = Attributed(given, memo);
     const bool moneyOn = IsOn(given.settings, Widget::kMoney);
     for (const WidgetRow& row : kWidgets) {
       const Widget widget = row.widget;
@@ -222,6 +227,78 @@ TEST_F(WidgetDrawsTest, RandomStatesGiveEachWidgetItsOwnDraws) {
     const int64_t change = pick(0, 2) == 0 ? 0 : pick(-scale, scale);
     ExpectEachWidgetGetsItsOwnDraws({"round " + std::to_string(round), game, change, settings});
   }
+}
+
+// A layout editor's previews one after another, the money's counts kept between them: an edit
+// of a widget's section takes them from the memo; an edit that changes them (the money switched
+// off or on, its balance, a module that could not start) must play again.
+TEST_F(WidgetDrawsTest, KeptMoneyCountsServeOnlyEditsThatCannotChangeThem) {
+  const json game = {{"money", 12500}, {"weaponSlot", 4},    {"weaponType", 29}, {"clip", 30},
+                     {"total", 120},   {"rightMouse", true}, {"wanted", 2}};
+  json richer = game;
+  richer["money"] = 3'000'000;
+  json poorer = game;
+  poorer["money"] = 5;
+  struct Preview {
+    std::string name;
+    json game;
+    SettingsFile settings;
+    bool starts;  // the module starts with these settings
+    bool reused;  // the counts may come from the memo
+  };
+  const SettingsFile complete = SettingsFile::Complete();
+  SettingsFile narrow = complete;
+  narrow.Set("Money", "fLetterWidth", "6");
+  const auto with = [](SettingsFile settings, const char* section, const char* key,
+                       const char* value) { return settings.Set(section, key, value); };
+  const Preview previews[] = {
+      {"as loaded", game, complete, true, false},
+      {"the radar bar moved", game, with(complete, "RadarBar", "fX", "60"), true, true},
+      {"the ammo on the change", game, AmmoOnTheChange(), true, true},
+      {"the stars sized", game, with(AmmoOnTheChange(), "Star", "fWidth", "30"), true, true},
+      {"the money switched off", game, with(complete, "Components", "bMoney", "false"), true,
+       false},
+      {"the money on again", game, complete, true, false},
+      {"the money's letters narrower", game, narrow, true, true},
+      {"the money off the screen", game, with(narrow, "Money", "fX", "-4000"), true, true},
+      {"a larger balance", richer, narrow, true, false},
+      // Its play draws nothing, so nothing it counted may serve the next.
+      {"a module that cannot start", poorer, with(complete, "RadarBar", "fX", "left"), false,
+       false},
+      {"started again", poorer, complete, true, false},
+      {"the crosshair moved", poorer, with(complete, "Crosshair", "fX", "300"), true, true},
+  };
+  MoneyGlyphMemo memo;
+  for (const Preview& preview : previews) {
+    SCOPED_TRACE(preview.name);
+    const Case given{preview.name, preview.game, 300, preview.settings};
+    if (preview.starts) {
+      ExpectEachWidgetGetsItsOwnDraws(given, &memo);
+    } else {
+      for (const std::vector<Drawn>& drawn : Attributed(given, &memo)) {
+        EXPECT_THAT(drawn, ::testing::IsEmpty()) << preview.name;
+      }
+    }
+    EXPECT_EQ(memo.Reused(), preview.reused) << preview.name;
+  }
+}
+
+// The memo keeps the money's counts across edits of the widgets' sections, which must therefore
+// hold no switch: a switch decides what a widget draws, and belongs in [Components].
+TEST_F(WidgetDrawsTest, WidgetsSectionsHoldNoSwitch) {
+  struct SwitchSections {
+    void Bool(const char* section, const char* key, bool&) {
+      for (const WidgetRow& row : kWidgets) {
+        EXPECT_STRNE(section, row.name)
+            << key << ": a widget's switch in its own section; MoneyGlyphMemo (sim/play/"
+            << "widget_draws.h) must then keep that section's lines";
+      }
+    }
+    void Float(const char*, const char*, float&) {}
+    void Color(const char*, const char*, ArgbColor&) {}
+  } visitor;
+  SettingsRecord settings{};
+  VisitSettings(settings, visitor);
 }
 
 }  // namespace

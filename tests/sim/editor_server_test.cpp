@@ -26,6 +26,7 @@
 #  include <memory>
 #  include <string>
 #  include <thread>
+#  include <utility>
 #  include <vector>
 
 #  include "sim/editor/http_server.h"
@@ -399,14 +400,59 @@ TEST_F(EditorServerTest, CheckNamesEachProblemsKeyAndKind) {
   EXPECT_EQ(problems[0].at("warning"), true);
 }
 
+// A frame of the stream made whole again as the page makes it: each piece marked kept takes the
+// pixels of the piece at its place and size in the whole frame before. The head as JSON, then
+// the pixels.
+std::pair<nlohmann::json, std::string> WholeFrame(const std::string& before,
+                                                  const std::string& sent) {
+  const auto split = [](const std::string& frame) {
+    const size_t end = frame.find('\n');
+    return std::pair(nlohmann::json::parse(frame.substr(0, end)), frame.substr(end + 1));
+  };
+  const auto bytes = [](const nlohmann::json& piece) {
+    return piece.at("width").get<size_t>() * piece.at("height").get<size_t>() * 4;
+  };
+  const auto [oldHead, oldPixels] = split(before);
+  auto [head, pixels] = split(sent);
+  std::string whole;
+  size_t at = 0;
+  for (nlohmann::json& piece : head.at("pieces")) {
+    if (!piece.value("kept", false)) {
+      whole += pixels.substr(at, bytes(piece));
+      at += bytes(piece);
+      continue;
+    }
+    piece.erase("kept");
+    size_t oldAt = 0;
+    bool found = false;
+    for (const nlohmann::json& old : oldHead.at("pieces")) {
+      if (old == piece) {
+        whole += oldPixels.substr(oldAt, bytes(old));
+        found = true;
+        break;
+      }
+      oldAt += bytes(old);
+    }
+    EXPECT_TRUE(found) << "kept, but not in the frame before: " << piece.dump();
+  }
+  EXPECT_EQ(at, pixels.size()) << "pixels beyond the pieces sent";
+  head["pixelBytes"] = whole.size();
+  return {head, whole};
+}
+
+std::pair<nlohmann::json, std::string> WholeFrame(const std::string& frame) {
+  return WholeFrame(frame, frame);
+}
+
 // The frames' stream, opened as the page opens it, answers each message as POST /api/preview
-// answers the same body, stays open after a refusal (sent as text), and is closed by a message
-// larger than a request may be.
+// answers the same body, but for the pieces the frame it sent before held alike, which it marks
+// kept and sends no pixels of; it stays open after a refusal (sent as text), and is closed by a
+// message larger than a request may be.
 TEST_F(EditorServerTest, FramesStreamAnswersAsThePreviewRequestDoes) {
   namespace beast = boost::beast;
   namespace websocket = beast::websocket;
   using tcp = boost::asio::ip::tcp;
-  const std::string body = R"({"values": {"Money.fX": "500"}, "screen": [1280, 720],
+  std::string body = R"({"values": {"Money.fX": "500"}, "screen": [1280, 720],
       "game": {"wanted": 3, "weaponSlot": 4, "clip": 7}, "moneyChange": 300})";
   const Answer byPost = Send(Post("/api/preview", body));
   ASSERT_EQ(byPost.status, 200) << byPost.text.substr(0, 400);
@@ -429,13 +475,37 @@ TEST_F(EditorServerTest, FramesStreamAnswersAsThePreviewRequestDoes) {
     stream.read(answer);
     return beast::buffers_to_string(answer.data());
   };
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(exchange(body), byPost.Body()) << "message " << i;
-    EXPECT_TRUE(stream.got_binary());
-  }
+  EXPECT_EQ(exchange(body), byPost.Body()) << "the first frame, whole";
+  EXPECT_TRUE(stream.got_binary());
+  const std::string again = exchange(body);
+  EXPECT_TRUE(stream.got_binary());
+  EXPECT_EQ(WholeFrame(byPost.Body(), again), WholeFrame(byPost.Body()));
+  EXPECT_EQ(nlohmann::json::parse(again.substr(0, again.find('\n'))).at("pixelBytes"), 0)
+      << "the same frame again, its pixels sent again";
   EXPECT_THAT(exchange(R"({"values": {"Money.fWidht": "1"}})"), HasSubstr("unknown setting"));
   EXPECT_TRUE(stream.got_text());
-  EXPECT_EQ(exchange(body), byPost.Body()) << "after a refusal";
+  EXPECT_EQ(WholeFrame(byPost.Body(), exchange(body)), WholeFrame(byPost.Body()))
+      << "after a refusal";
+
+  // The radar bar moved, then coloured anew where it stands: its piece alone is sent, the
+  // others kept.
+  std::string previous = byPost.Body();
+  for (const char* change : {R"("RadarBar.fX": "70", )", R"("RadarBar.iHealthColorG": "90", )"}) {
+    SCOPED_TRACE(change);
+    std::string changed = body;
+    changed.replace(changed.find("\"Money.fX\""), 0, change);
+    const Answer changedByPost = Send(Post("/api/preview", changed));
+    ASSERT_EQ(changedByPost.status, 200) << changedByPost.text.substr(0, 400);
+    const std::string sent = exchange(changed);
+    EXPECT_EQ(WholeFrame(previous, sent), WholeFrame(changedByPost.Body()));
+    const nlohmann::json head = nlohmann::json::parse(sent.substr(0, sent.find('\n')));
+    size_t sentPieces = 0;
+    for (const nlohmann::json& piece : head.at("pieces")) sentPieces += !piece.value("kept", false);
+    EXPECT_EQ(sentPieces, 1u) << head.dump();
+    EXPECT_GT(head.at("pieces").size(), 1u) << head.dump();
+    previous = changedByPost.Body();
+    body = changed;
+  }
 
   beast::error_code error;
   stream.write(boost::asio::buffer(std::string(300 * 1024, ' ')), error);

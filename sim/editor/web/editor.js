@@ -104,15 +104,18 @@ window.editorPage = {
   askFrame: () => askFrame(previewBody()),
 };
 
+// The first preview is asked for with the settings, not after them: it draws the file as loaded.
+// Both are asked for before the page lays itself out, which the editor's drawing overlaps; the
+// preview is shown first, too: building the panel takes the page longer than the editor takes
+// to draw.
+schedulePreview();
+const loaded = api('/api/settings');
 wireView();
 wireStage();
 wireGame(schedulePreview);
 wireActions();
 layoutStage();
-// The first preview is asked for with the settings, not after them: it draws the file as loaded.
-// It is shown first, too: building the panel takes the page longer than the editor takes to draw.
-schedulePreview();
-api('/api/settings').then(async (answer) => {
+loaded.then(async (answer) => {
   await firstPreview;
   takeLoad(answer, true);
   if (answer.status === 200) offerKeptEdits();

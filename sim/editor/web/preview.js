@@ -1,6 +1,7 @@
 // The preview: the latest values sent, one request at a time, and each frame drawn unless a
 // newer one is shown already. A frame comes as raw pixels (sim/editor/frame_answer.h): they go
-// into the page's canvas with nothing to decode.
+// into the page's canvas with nothing to decode; on the frames' stream, a piece the frame before
+// held alike comes without them, and keeps its canvas.
 import {$} from './dom.js';
 import {editorLost, editorStopped} from './connection.js';
 import {answerOf, send, TOKEN} from './server.js';
@@ -77,10 +78,12 @@ const FRAME_PROTOCOL = 'velomark-frames';
 let socket = null;
 let socketOpen = false;
 let waiting = null;  // {resolve, reject} of the message sent
+let streamFrame = null;  // the stream's last frame, whose pieces the next one may keep
 
 function openSocket() {
   const opened = new WebSocket('ws://' + location.host + '/api/frames', [FRAME_PROTOCOL, TOKEN]);
   opened.binaryType = 'arraybuffer';
+  streamFrame = null;
   opened.onopen = () => { socketOpen = true; };
   opened.onmessage = (event) => {
     const answered = waiting;
@@ -111,7 +114,14 @@ export async function askFrame(body) {
         waiting = {resolve, reject};
         socket.send(JSON.stringify(body));
       });
-      if (typeof data !== 'string') return frameOf(new Uint8Array(data));
+      if (typeof data !== 'string') {
+        const frame = frameOf(new Uint8Array(data), streamFrame);
+        // A frame not understood leaves the server's idea of the page's last frame wrong: a new
+        // stream starts from none.
+        if (frame.status === 200) streamFrame = frame;
+        else socket?.close();
+        return frame;
+      }
       const refusal = JSON.parse(data);
       refusal.status = 400;
       return refusal;
@@ -124,7 +134,10 @@ export async function askFrame(body) {
   return frameOf(new Uint8Array(await response.arrayBuffer()));
 }
 
-function frameOf(bytes) {
+// The frame's head, each piece with its pixels: those that follow it, or those of the piece the
+// frame before (on the stream) held at its place and size, when it says "kept".
+function frameOf(bytes, before = null) {
+  const broken = {status: 0, error: 'the editor sent a broken frame'};
   const end = bytes.indexOf(10);
   let frame = null;
   try {
@@ -132,34 +145,52 @@ function frameOf(bytes) {
   } catch (error) {
     frame = null;
   }
-  if (!frame || end + 1 + frame.pixelBytes !== bytes.length) {
-    return {status: 0, error: 'the editor sent a broken frame'};
+  if (!frame || end + 1 + frame.pixelBytes !== bytes.length) return broken;
+  let at = end + 1;
+  for (const piece of frame.pieces) {
+    if (piece.kept) {
+      const same = before?.pieces.find((old) => old.x === piece.x && old.y === piece.y &&
+                                                old.width === piece.width &&
+                                                old.height === piece.height);
+      if (!same) return broken;
+      piece.pixels = same.pixels;
+      continue;
+    }
+    const length = piece.width * piece.height * 4;
+    if (at + length > bytes.length) return broken;
+    piece.pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + at, length);
+    at += length;
   }
   frame.status = 200;
-  frame.bytes = bytes;
-  frame.pixelsAt = end + 1;
   return frame;
 }
 
-// Each piece's pixels put into a canvas of its own, for drawFrame to scale. The canvases of the
-// frame before are used again where a piece has the same size, as it has while a widget is moved:
-// a new canvas costs the browser far more than putting the pixels into one (at 3840 × 2160, about
-// ten times more).
+// Each piece's pixels put into a canvas of its own, for drawFrame to scale. A piece whose pixels
+// the frame before showed keeps its canvas as it is. The other canvases of the frame before are
+// used again where a piece has the same size, as it has while a widget is moved: a new canvas
+// costs the browser far more than putting the pixels into one (at 3840 × 2160, about ten times
+// more).
 function pieceCanvases(frame) {
-  const spare = new Map();  // "width x height" -> canvases of the frame before
+  const shown = new Map();  // pixels -> the canvas of the frame before that shows them
+  const spare = new Map();  // "width x height" -> the other canvases of the frame before
   for (const piece of lastFrame ? lastFrame.pieces : []) {
+    if (frame.pieces.some((next) => next.pixels === piece.pixels)) {
+      shown.set(piece.pixels, piece.canvas);
+      continue;
+    }
     const size = piece.width + 'x' + piece.height;
     spare.set(size, [...(spare.get(size) || []), piece.canvas]);
   }
-  let at = frame.pixelsAt;
   return frame.pieces.map((piece) => {
-    const length = piece.width * piece.height * 4;
-    const pixels = new Uint8ClampedArray(frame.bytes.buffer, frame.bytes.byteOffset + at, length);
-    at += length;
-    const canvas = spare.get(piece.width + 'x' + piece.height)?.pop() ||
-                   new OffscreenCanvas(piece.width, piece.height);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, piece.width, piece.height), 0, 0);
-    return {x: piece.x, y: piece.y, width: piece.width, height: piece.height, canvas};
+    let canvas = shown.get(piece.pixels);
+    if (!canvas) {
+      canvas = spare.get(piece.width + 'x' + piece.height)?.pop() ||
+               new OffscreenCanvas(piece.width, piece.height);
+      canvas.getContext('2d').putImageData(new ImageData(piece.pixels, piece.width, piece.height),
+                                           0, 0);
+    }
+    return {x: piece.x, y: piece.y, width: piece.width, height: piece.height,
+            pixels: piece.pixels, canvas};
   });
 }
 
