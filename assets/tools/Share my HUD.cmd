@@ -6,8 +6,11 @@ rem ("My game HUD.zip"; "My game HUD 2.zip" and so on when that name is taken, s
 rem ever replaced). The window stays open with what it did. The exit status is the tool's.
 setlocal
 chcp 65001 >nul
-call "%~dp0program\game folder.cmd" "%~1"
-if errorlevel 1 goto usage
+set "given=%~f1"
+pushd "%~dp0program"
+call "game folder.cmd"
+popd
+if not defined game goto usage
 rem A drive's root (D:\) has no name and nothing beside it: its pack goes into it.
 for %%F in ("%game%\.") do set "base=%%~fF HUD"
 for %%F in ("%game%\.") do if "%%~nxF"=="" set "base=%%~dF\Velomark HUD"

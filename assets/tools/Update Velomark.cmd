@@ -7,8 +7,11 @@ rem stays open with what it did. The exit status is the tool's.
 setlocal
 chcp 65001 >nul
 if "%~1"=="" goto usage
-call "%~dp0program\game folder.cmd" "%~2"
-if errorlevel 1 goto usage
+set "given=%~f2"
+pushd "%~dp0program"
+call "game folder.cmd"
+popd
+if not defined game goto usage
 "%~dp0program\velomark-sim.exe" --install-release "%~f1" --game-dir "%game%\."
 set status=%errorlevel%
 echo.

@@ -204,11 +204,12 @@ without_backups() { grep -v -e '/backups' -e '/Velomark\.ini\.bak$'; }
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 # editor_cmd FOLDER NAME.cmd OUTPUT ARGUMENT...: runs a tool that serves the editor until it says
 # where, asks for the page and its settings (OUTPUT.settings) and stops it; status 1 if it served
-# nothing.
+# nothing. What the player types into its window is read from the file editor_input, if set.
 editor_cmd() {
   local folder=$1 name=$2 output=$3 url token served=1
   shift 3
-  (cd "$folder" && BROWSER=true DISPLAY= "$wine" "$name" "$@" </dev/null >"$output" 2>&1) &
+  (cd "$folder" && BROWSER=true DISPLAY= "$wine" "$name" "$@" <"${editor_input:-/dev/null}" \
+    >"$output" 2>&1) &
   local pid=$!
   for _ in $(seq 120); do
     grep -q 'the editor is at' "$output" && break
@@ -265,6 +266,20 @@ if ! editor_cmd "$inside" "$tools_programs/velomark-sim.exe" "$work/results/insi
   fail "the editor from the tools in the game folder: $(cat "$work/results/inside.edit")"
 fi
 unchanged_inside "the editor run from the tools in the game folder"
+# Without the stand-in beside the programs, the tools say so, run from the game folder: they never
+# look for a SAMPFUNCS.dll by its name, which would find the game folder's.
+missing=$work/tools-without-host
+rm -rf "$missing"
+cp -R "$work/tools/$tools_programs" "$missing"
+rm "$missing/SAMPFUNCS.dll"
+status=0
+(cd "$inside" && "$wine" "$missing/velomark-sim.exe" --check --game-dir . </dev/null \
+  >"$work/results/without-host" 2>&1) || status=$?
+if [ "$status" -eq 0 ] || ! grep -qF "cannot load the tools' host framework" \
+  "$work/results/without-host"; then
+  fail "the tools without their stand-in host, run from the game folder: status $status," \
+    "$(cat "$work/results/without-host")"
+fi
 
 # Sharing: "Share my HUD.cmd" writes the pack beside the game folder dropped on it, named after
 # it, and never over a file that is there: a second share gets the next name. The game folders
@@ -368,8 +383,16 @@ if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-given" "$(windows
   fail "Try HUD pack.cmd with the game folder given did not serve the editor on it:" \
     "$(cat "$work/results/try-given")"
 fi
-# Tools in a folder of their own and no game folder given: it asks for one, and stops when none
-# comes.
+# Tools in a folder of their own and no game folder given: it asks for one, takes the folder the
+# player drags into its window (its path in quotes), and stops when none comes.
+editor_input=$work/results/try-typed.input
+printf '"%s"\r\n' "$(windows_path "$taker")" >"$editor_input"
+if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-typed" "$(windows_path "$pack")" ||
+  ! grep -qF "$(windows_path "$taker")\\SAMPFUNCS" "$work/results/try-typed"; then
+  fail "Try HUD pack.cmd given the game folder in its window did not serve the editor on it:" \
+    "$(cat "$work/results/try-typed")"
+fi
+unset editor_input
 status=0
 run_cmd_in "$tools" "Try HUD pack.cmd" "$work/results/try-alone" "$(windows_path "$pack")" ||
   status=$?
