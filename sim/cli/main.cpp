@@ -13,6 +13,7 @@
 #include "sim/pack/pack_export.h"
 #include "sim/pack/pack_install.h"
 #include "sim/pack/pack_trial.h"
+#include "sim/pack/release_install.h"
 #include "sim/play/png_files.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario.h"
@@ -126,6 +127,41 @@ int UndoInstallRun(const Options& options) {
   return kSuccess;
 }
 
+const char* OutcomeWords(ReleaseFileOutcome outcome) {
+  switch (outcome) {
+    case ReleaseFileOutcome::kReplaced: return "replaced";
+    case ReleaseFileOutcome::kAdded: return "added";
+    case ReleaseFileOutcome::kKept: return "kept (yours)";
+    case ReleaseFileOutcome::kUnchanged: return "unchanged (already the new one)";
+    case ReleaseFileOutcome::kKeysAdded: return "kept (yours), keys added";
+  }
+  return "";
+}
+
+int InstallReleaseRun(const Options& options) {
+  const ReleaseInstall install = InstallRelease(options.game.gameDir, options.release);
+  const std::string name = Utf8Of(options.release.filename());
+  std::cout << (install.checksumChecked
+                    ? "velomark-sim: " + name + " matches its line in SHA256SUMS\n"
+                    : "velomark-sim: no SHA256SUMS beside " + name +
+                          ": its checksum was not checked\n");
+  for (const ReleaseFileDone& file : install.files) {
+    std::cout << OutcomeWords(file.outcome) << ": " << file.name << '\n';
+  }
+  for (const AddedSetting& setting : install.addedSettings) {
+    std::cout << "key added: [" << setting.section << "] " << setting.key << '\n';
+  }
+  ListNotInstalled(install.notInstalled);
+  if (install.backup.empty()) {
+    std::cout << "velomark-sim: the game folder already holds " << name
+              << "; nothing was written\n";
+  } else {
+    std::cout << "velomark-sim: updated from " << name << "; the install as it was is kept in "
+              << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
+  }
+  return kSuccess;
+}
+
 int ExportPackRun(const Options& options) {
   const std::vector<std::string> names = ExportPack(
       options.game, options.sharing, std::string("velomark-sim ") + VELOMARK_PRODUCT_VERSION);
@@ -171,6 +207,7 @@ int Run(const std::vector<std::string>& arguments) {
     if (options.installPack) return InstallPackRun(options);
     if (options.undoInstall) return UndoInstallRun(options);
     if (options.exportPack) return ExportPackRun(options);
+    if (options.installRelease) return InstallReleaseRun(options);
     if (options.edit) {
       return RunEditor({options.game, options.serving});
     }

@@ -73,9 +73,10 @@ enum Run : unsigned {
   kInstall = 16,
   kUndo = 32,
   kExport = 64,
-  kEveryRun = 127,
-  kHelp = 128,
-  kVersion = 256
+  kUpdate = 128,
+  kEveryRun = 255,
+  kHelp = 256,
+  kVersion = 512
 };
 
 // --layout-only and --look-only each choose a part; both together are a contradiction.
@@ -169,6 +170,17 @@ const OptionRow kOptions[] = {
      "in SAMPFUNCS/Velomark/backups/ (which is then removed: undoing again goes one install "
      "further back)",
      nullptr, kUndo},
+    {"--install-release", "FILE", kUpdate,
+     [](Options& o, V v) {
+       o.installRelease = true;
+       o.release = Resolved(v);
+     },
+     "update the game folder to the Velomark release FILE (Velomark.zip), checked against the "
+     "SHA256SUMS beside it when there is one: replaces the plug-in and every bundled texture you "
+     "never changed, keeps your textures and your Velomark.ini, adding the keys the new version "
+     "reads that it lacks; all or nothing, after keeping the install as it is, plug-in included, "
+     "in SAMPFUNCS/Velomark/backups/ (see --undo-install)",
+     nullptr, kUpdate},
     {"--export-pack", "FILE", kExport,
      [](Options& o, V v) {
        o.exportPack = true;
@@ -321,7 +333,7 @@ std::string Wrapped(std::string line, std::string_view words, size_t indent) {
 // One line per run: "velomark-sim --preview [--game-dir DIR] [--module FILE] ...".
 std::string Synopsis() {
   std::string text;
-  for (unsigned run : {kPlay, kPreview, kCheck, kEdit, kInstall, kUndo, kExport}) {
+  for (unsigned run : {kPlay, kPreview, kCheck, kEdit, kInstall, kUndo, kExport, kUpdate}) {
     std::string words;
     for (const OptionRow& row : kOptions) {
       if (row.selects != run) continue;

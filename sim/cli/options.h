@@ -35,6 +35,9 @@ struct Options {
   bool undoInstall = false;
   bool exportPack = false;
   PackSharing sharing;
+  // Update the game folder to a release, keeping what the player set.
+  bool installRelease = false;
+  std::filesystem::path release;  // absolute
   GameTarget game;
   std::filesystem::path scenario;  // absolute
   ScenarioOutputs outputs;

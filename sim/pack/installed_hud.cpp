@@ -13,16 +13,29 @@ std::vector<std::string> HudFileNames() {
   return names;
 }
 
+namespace {
+
+std::optional<ZipFileToWrite> FileIfThere(const std::filesystem::path& path,
+                                          const std::string& name) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;  // a folder is no file
+  ZipFileToWrite file{name, {}};
+  std::string readError;
+  if (!ReadWholeFile(Utf8Of(path), file.bytes, readError)) throw SimError(readError);
+  return file;
+}
+
+}  // namespace
+
 std::vector<ZipFileToWrite> InstalledHud(const std::filesystem::path& gameDir) {
   std::vector<ZipFileToWrite> files;
   for (const std::string& name : HudFileNames()) {
-    const std::filesystem::path path = GamePathOf(gameDir, name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) continue;  // a folder is no texture
-    ZipFileToWrite file{name, {}};
-    std::string readError;
-    if (!ReadWholeFile(Utf8Of(path), file.bytes, readError)) throw SimError(readError);
-    files.push_back(std::move(file));
+    if (auto file = FileIfThere(GamePathOf(gameDir, name), name)) files.push_back(std::move(*file));
   }
   return files;
+}
+
+std::optional<ZipFileToWrite> InstalledPlugin(const std::filesystem::path& gameDir) {
+  const std::string name(kReleasePluginName);
+  return FileIfThere((gameDir / PathFromUtf8(name)).make_preferred(), name);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,7 @@ std::vector<std::string> HudFileNames();
 // The files of the game folder's HUD that exist (links followed). Throws SimError naming one that exists but
 // cannot be read.
 std::vector<ZipFileToWrite> InstalledHud(const std::filesystem::path& gameDir);
+
+// The game folder's plug-in, SAMPFUNCS/Velomark.sf, named kReleasePluginName; none when it is
+// not there. Throws SimError when it exists but cannot be read.
+std::optional<ZipFileToWrite> InstalledPlugin(const std::filesystem::path& gameDir);

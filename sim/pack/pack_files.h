@@ -18,6 +18,10 @@ inline constexpr std::string_view kPackSettingsName = "Velomark.ini";
 // Written by an export, read by the try view; never installed.
 inline constexpr std::string_view kPackPreviewName = "preview.png";
 inline constexpr std::string_view kPackAboutName = "About.txt";
+// What a release holds besides a HUD, both beside the plug-in's folder: the plug-in itself,
+// named from the game folder, and the checksums of every texture a release has bundled.
+inline constexpr std::string_view kReleasePluginName = "SAMPFUNCS/Velomark.sf";
+inline constexpr std::string_view kBundledTexturesName = "Bundled textures.txt";
 
 // Limits on what a pack's files may be, past which it is refused.
 inline constexpr size_t kPackMaxEntries = 64;
@@ -25,6 +29,7 @@ inline constexpr size_t kPackMaxTextureBytes = 4u << 20;
 inline constexpr uint32_t kPackMaxTextureSide = 2048;
 inline constexpr size_t kPackMaxSettingsBytes = 256u << 10;
 inline constexpr size_t kPackMaxAboutBytes = 64u << 10;
+inline constexpr size_t kReleaseMaxPluginBytes = 16u << 20;
 inline constexpr size_t kPackMaxUnpackedBytes = 32u << 20;
 // The largest pack file read at all: its files at their limit, stored, with their headers.
 inline constexpr size_t kPackMaxFileBytes = kPackMaxUnpackedBytes + (1u << 20);

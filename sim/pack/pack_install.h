@@ -1,4 +1,4 @@
-// Installing a pack into a game folder, and undoing the last install.
+// Installing a pack into a game folder, and undoing the last install (of a pack or a release).
 //
 // Before anything is written the HUD as it is goes into SAMPFUNCS/Velomark/backups/ as a pack
 // named by the date and time; undo installs the newest backup back, byte for byte, and removes
@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/pack/hud_writes.h"
 #include "sim/pack/pack_trial.h"
 #include "sim/play/game_target.h"
-
-inline constexpr const char* kBackupsFolder = "backups";
 
 // Which pack, and which part of it, to install.
 struct PackChoice {
@@ -38,9 +37,12 @@ PackInstall InstallPack(const GameTarget& game, const PackChoice& choice);
 
 struct PackUndo {
   std::filesystem::path backup;       // the backup that was put back, now removed
-  std::vector<std::string> restored;  // pack names
+  std::vector<std::string> restored;  // pack names, and kReleasePluginName
   std::vector<std::string> removed;   // files the install had added
 };
 
-// Throws SimError when there is no backup, or it cannot be put back (the HUD then as it was).
+// A backup kept before a release was installed holds the plug-in too, laid out as in the game
+// folder: the plug-in is put back, or removed when the backup lacks it. Any other backup leaves
+// the plug-in alone. Throws SimError when there is no backup, or it cannot be put back (the HUD
+// then as it was).
 PackUndo UndoLastInstall(const std::filesystem::path& gameDir);

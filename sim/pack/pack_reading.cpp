@@ -104,20 +104,38 @@ std::string ProgramByBytes(const std::vector<uint8_t>& bytes) {
 
 // ---- Where the HUD sits in the zip
 
-bool IsListed(std::string_view rest) {
+bool IsListed(std::string_view rest, PackRules rules) {
   const std::string folded = FoldedName(rest);
+  if (rules == PackRules::kRelease && folded == FoldedName(kBundledTexturesName)) return true;
   return folded == FoldedName(kPackSettingsName) || folded == FoldedName(kPackPreviewName) ||
          folded == FoldedName(kPackAboutName) || PackTextureIndex(rest).has_value();
 }
 
+// A release's plug-in: SAMPFUNCS/Velomark.sf at the zip's top or under one folder.
+bool IsPluginName(std::string_view name) {
+  const std::string folded = FoldedName(name);
+  const std::string plugin = FoldedName(kReleasePluginName);
+  if (!folded.ends_with(plugin)) return false;
+  const std::string_view above = std::string_view(folded).substr(0, folded.size() - plugin.size());
+  return above.empty() || (above.back() == '/' && above.find('/') == above.size() - 1);
+}
+
+// The HUD's folder beside the plug-in's place, folded: "sampfuncs/velomark/" or
+// "x/sampfuncs/velomark/".
+std::string HudFolderBeside(std::string_view pluginName) {
+  std::string folder = FoldedName(pluginName);
+  folder.resize(folder.size() - std::string_view(".sf").size());
+  return folder + "/";
+}
+
 // The folder above a listed file, folded: "", "sampfuncs/velomark/", "x/" or
 // "x/sampfuncs/velomark/"; none when the name is not a listed file at any of those.
-std::optional<std::string> RootOf(std::string_view name) {
+std::optional<std::string> RootOf(std::string_view name, PackRules rules) {
   const std::string plugin = FoldedName(kPackPluginFolder);
   const auto under = [&](std::string_view root) -> std::optional<std::string> {
     const std::string folded = FoldedName(name);
     if (!folded.starts_with(root)) return std::nullopt;
-    if (!IsListed(name.substr(root.size()))) return std::nullopt;
+    if (!IsListed(name.substr(root.size()), rules)) return std::nullopt;
     return std::string(root);
   };
   if (auto root = under("")) return root;
@@ -166,7 +184,7 @@ std::string Quoted(std::string_view name) {
 
 class PackReader {
  public:
-  explicit PackReader(std::span<const uint8_t> zip) : zip_(zip) {}
+  PackReader(std::span<const uint8_t> zip, PackRules rules) : zip_(zip), rules_(rules) {}
 
   PackReading Read() {
     if (zip_.size() > kPackMaxFileBytes) {
@@ -193,6 +211,10 @@ class PackReader {
     std::erase_if(directory.entries, [](const ZipEntry& entry) { return entry.name.empty(); });
     CheckNames(directory.entries);
     const std::optional<std::string> root = FindRoot(directory.entries);
+    const std::string pluginFolder = FoldedName(kPackPluginFolder);
+    reading_.gameFolderLayout = root && root->ends_with(pluginFolder) &&
+                                (root->size() == pluginFolder.size() ||
+                                 (*root)[root->size() - pluginFolder.size() - 1] == '/');
     for (const ZipEntry& entry : directory.entries) {
       if (!entry.directory && !refusedEntries_.contains(entry.name)) ReadEntry(entry, root);
     }
@@ -208,6 +230,10 @@ class PackReader {
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
   }
 
+  bool IsPlugin(const ZipEntry& entry) const {
+    return rules_ == PackRules::kRelease && !entry.directory && IsPluginName(entry.name);
+  }
+
   void Refuse(const std::string& entry, std::string text, bool foreign = false) {
     reading_.refusals.push_back({entry, std::move(text), foreign});
     if (!entry.empty()) refusedEntries_.insert(entry);
@@ -217,7 +243,9 @@ class PackReader {
     std::map<std::string, std::string> byFoldedName;
     for (const ZipEntry& entry : entries) {
       std::string problem = NameProblem(entry);
-      if (problem.empty() && !entry.directory) problem = ProgramByName(entry.name);
+      if (problem.empty() && !entry.directory && !IsPlugin(entry)) {
+        problem = ProgramByName(entry.name);
+      }
       if (!problem.empty()) {
         Refuse(entry.name, "this pack holds " + problem + ", " + Quoted(entry.name), true);
         continue;
@@ -239,7 +267,8 @@ class PackReader {
     std::map<std::string, std::string> roots;  // folded root -> an entry under it
     for (const ZipEntry& entry : entries) {
       if (entry.directory || refusedEntries_.contains(entry.name)) continue;
-      if (auto root = RootOf(entry.name)) roots.emplace(*root, entry.name);
+      if (IsPlugin(entry)) roots.emplace(HudFolderBeside(entry.name), entry.name);
+      if (auto root = RootOf(entry.name, rules_)) roots.emplace(*root, entry.name);
     }
     if (roots.size() > 1) {
       std::string named;
@@ -256,13 +285,18 @@ class PackReader {
     const std::string folded = FoldedName(rest);
     if (folded == FoldedName(kPackSettingsName)) return kPackMaxSettingsBytes;
     if (folded == FoldedName(kPackAboutName)) return kPackMaxAboutBytes;
+    if (folded == FoldedName(kBundledTexturesName)) return kPackMaxSettingsBytes;
     return kPackMaxTextureBytes;
   }
 
   void ReadEntry(const ZipEntry& entry, const std::optional<std::string>& root) {
+    if (IsPlugin(entry)) {
+      ReadPlugin(entry, root);
+      return;
+    }
     std::optional<std::string_view> rest;
     if (root && FoldedName(entry.name).starts_with(*root) &&
-        IsListed(std::string_view(entry.name).substr(root->size()))) {
+        IsListed(std::string_view(entry.name).substr(root->size()), rules_)) {
       rest = std::string_view(entry.name).substr(root->size());
     }
     // A thousand to one is what deflate does at most; pictures and settings come nowhere near.
@@ -290,9 +324,28 @@ class PackReader {
     Place(entry.name, *rest, std::move(bytes));
   }
 
+  // The one program a release holds, only at its place beside the HUD's folder.
+  void ReadPlugin(const ZipEntry& entry, const std::optional<std::string>& root) {
+    if (root != HudFolderBeside(entry.name)) {
+      Refuse(entry.name,
+             "this release holds a program away from the plug-in's place, " + Quoted(entry.name),
+             true);
+      return;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!UnpackZipEntry(zip_, entry, kReleaseMaxPluginBytes, bytes, error)) {
+      Refuse(entry.name, Quoted(entry.name) + " " + error);
+      return;
+    }
+    reading_.plugin = std::move(bytes);
+  }
+
   void Place(const std::string& name, std::string_view rest, std::vector<uint8_t> bytes) {
     const std::string folded = FoldedName(rest);
-    if (folded == FoldedName(kPackSettingsName)) {
+    if (folded == FoldedName(kBundledTexturesName)) {
+      reading_.bundledTextures = std::move(bytes);
+    } else if (folded == FoldedName(kPackSettingsName)) {
       reading_.settings = std::move(bytes);
     } else if (folded == FoldedName(kPackAboutName)) {
       reading_.about = std::move(bytes);
@@ -306,6 +359,7 @@ class PackReader {
   }
 
   std::span<const uint8_t> zip_;
+  PackRules rules_;
   PackReading reading_;
   std::set<std::string> refusedEntries_;
 };
@@ -317,7 +371,9 @@ bool PackReading::HasLook() const {
                      [](const auto& texture) { return texture.has_value(); });
 }
 
-PackReading ReadPack(std::span<const uint8_t> zip) { return PackReader(zip).Read(); }
+PackReading ReadPack(std::span<const uint8_t> zip, PackRules rules) {
+  return PackReader(zip, rules).Read();
+}
 
 std::string RefusalMessage(const std::vector<PackRefusal>& refusals, std::string_view outcome) {
   if (refusals.empty()) return {};

@@ -10,6 +10,10 @@
 //   - the settings file, a texture, the export's preview.png and About.txt.
 // The list's files may sit at the zip's top, under one folder, or under SAMPFUNCS/Velomark/ at
 // either place.
+//
+// A release, and the backup kept before one is installed, hold one program, the plug-in, and
+// only at its place beside the HUD's folder (SAMPFUNCS/Velomark.sf beside SAMPFUNCS/Velomark/);
+// read by the release's rules, that one entry is taken and any other program still refused.
 #pragma once
 
 #include <array>
@@ -20,6 +24,8 @@
 #include <vector>
 
 #include "sim/pack/pack_files.h"
+
+enum class PackRules { kPack, kRelease };
 
 struct PackRefusal {
   std::string entry;     // as the zip names it, UTF-8; empty for the archive as a whole
@@ -34,13 +40,19 @@ struct PackReading {
   std::array<std::optional<std::vector<uint8_t>>, kTextureFileCount> textures;
   std::optional<std::vector<uint8_t>> preview;
   std::optional<std::vector<uint8_t>> about;
+  // By the release's rules only.
+  std::optional<std::vector<uint8_t>> plugin;
+  std::optional<std::vector<uint8_t>> bundledTextures;
+  // The HUD sits under SAMPFUNCS/Velomark/, laid out as in a game folder: the plug-in's place is
+  // known, and a plug-in missing there is missing.
+  bool gameFolderLayout = false;
 
   bool Refused() const { return !refusals.empty(); }
   bool HasLayout() const { return settings.has_value(); }
   bool HasLook() const;
 };
 
-PackReading ReadPack(std::span<const uint8_t> zip);
+PackReading ReadPack(std::span<const uint8_t> zip, PackRules rules = PackRules::kPack);
 
 // The refusals for a player, one a line, ending with what follows from them ("nothing was
 // installed").

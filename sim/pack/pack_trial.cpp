@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-PackReading ReadPackFile(const fs::path& pack) {
+PackReading ReadPackFile(const fs::path& pack, PackRules rules) {
   std::error_code error;
   const uintmax_t size = fs::file_size(pack, error);
   if (error) throw SimError("cannot read the pack " + Utf8Of(pack) + ": " + error.message());
@@ -25,7 +25,7 @@ PackReading ReadPackFile(const fs::path& pack) {
   std::vector<uint8_t> bytes;
   std::string readError;
   if (!ReadWholeFile(Utf8Of(pack), bytes, readError)) throw SimError(readError);
-  return ReadPack(bytes);
+  return ReadPack(bytes, rules);
 }
 
 std::vector<ZipFileToWrite> ChosenFiles(const PackReading& reading, PackPart part) {
@@ -67,17 +67,24 @@ StagedHud::StagedHud(const fs::path& gameDir, const std::vector<ZipFileToWrite>&
   }
 }
 
-PackTrial TryStagedHud(const StagedHud& staged, const std::vector<ZipFileToWrite>& chosen,
-                       const fs::path& modulePath) {
-  PackTrial trial;
+std::vector<std::string> UndecodablePictures(const StagedHud& staged,
+                                             const std::vector<ZipFileToWrite>& chosen) {
+  std::vector<std::string> undecodable;
   for (const ZipFileToWrite& file : chosen) {
     if (!PackTextureIndex(file.name)) continue;
     Image image;
     std::string error;
     if (!LoadPng(Utf8Of(GamePathOf(staged.GameDir(), file.name)), image, error)) {
-      trial.undecodable.push_back("`" + file.name + "` does not decode as a picture");
+      undecodable.push_back("`" + file.name + "` does not decode as a picture");
     }
   }
+  return undecodable;
+}
+
+PackTrial TryStagedHud(const StagedHud& staged, const std::vector<ZipFileToWrite>& chosen,
+                       const fs::path& modulePath) {
+  PackTrial trial;
+  trial.undecodable = UndecodablePictures(staged, chosen);
   trial.check = CheckGameSettings(staged.GameDir(), modulePath, DecodeTextureQuietly);
   return trial;
 }

@@ -15,7 +15,7 @@ enum class PackPart { kBoth, kLayout, kLook };
 
 // Reads the pack file, a file too large for any HUD refused before it is read. Throws SimError
 // when it cannot be read.
-PackReading ReadPackFile(const std::filesystem::path& pack);
+PackReading ReadPackFile(const std::filesystem::path& pack, PackRules rules = PackRules::kPack);
 
 // The pack's files of that part, named as in a pack: the settings file (the layout), the
 // textures (the look), or both. Throws SimError when the pack holds nothing of that part.
@@ -42,6 +42,11 @@ struct PackTrial {
   // settings the plug-in would not start with.
   bool Installable() const { return undecodable.empty() && check.errors == 0; }
 };
+
+// "`characters/0.png` does not decode as a picture" for each chosen texture that does not, as
+// staged.
+std::vector<std::string> UndecodablePictures(const StagedHud& staged,
+                                             const std::vector<ZipFileToWrite>& chosen);
 
 // Decodes every chosen texture and checks the staged HUD with the plug-in at modulePath.
 PackTrial TryStagedHud(const StagedHud& staged, const std::vector<ZipFileToWrite>& chosen,
