@@ -240,10 +240,12 @@ if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -qF 'Élan и друз�
   cat "$share/out/try.out" >&2 2>/dev/null || true
   failures=$((failures + 1))
 fi
+# The player's settings as they were; the plug-in, made older before, the shipped one again.
+listed() { grep -F "$1" "$share/out/elan.$2" || true; }
 if [ "$(tool_status update)" != 0 ] ||
-  [ "$(grep -F Velomark.ini "$share/out/elan.updated")" != \
-    "$(grep -F Velomark.ini "$share/out/elan.locked-after")" ]; then
-  tool_fail "Update Velomark.cmd did not keep the player's settings" update
+  [ "$(listed Velomark.ini updated)" != "$(listed Velomark.ini locked-after)" ] ||
+  [ "$(listed Velomark.sf updated)" != "$(listed Velomark.sf before)" ]; then
+  tool_fail "Update Velomark.cmd did not replace the plug-in and keep the player's settings" update
 fi
 
 # The fault that must be noticed: the x87 plug-in plays to the end but draws differently.

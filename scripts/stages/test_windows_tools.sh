@@ -401,14 +401,18 @@ if [ "$status" -ne 2 ] || ! grep -q 'into this window' "$work/results/try-alone"
 fi
 
 # Updating: "Update Velomark.cmd" installs the Velomark.zip dropped on it into the game folder the
-# tools sit in, keeping the player's settings; the undo brings the old install back.
+# tools sit in, over an older plug-in (here: other bytes), keeping the player's settings; the
+# undo brings the old install back.
 cp "$windows_x86_64/Velomark.zip" "$work/Velomark.zip"
 chmod u+w "$inside/SAMPFUNCS/Velomark/Velomark.ini" "$inside/SAMPFUNCS/Velomark.sf"
 sed -i '/^\[Money\]/,/^\[/ s/^fX=.*/fX=444/' "$inside/SAMPFUNCS/Velomark/Velomark.ini"
+echo "an older plug-in" >>"$inside/SAMPFUNCS/Velomark.sf"
 listing "$inside" >"$work/results/inside.before"
 if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
   "$(windows_path "$work/Velomark.zip")" ||
-  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -qx 'fX=444'; then
+  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -qx 'fX=444' ||
+  ! unzip -p "$work/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$inside/SAMPFUNCS/Velomark.sf"
+then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
 fi
 if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$inside")" </dev/null \

@@ -99,6 +99,8 @@ wine taskkill /f /im velomark-sim.exe >/dev/null 2>&1 || true
 wait "$try" || true
 echo "TIME try: $((waited / 2)) s until the editor said where it is"
 
+# Over an older plug-in (here: other bytes), which the update replaces.
+echo "an older plug-in" >>"$elan/SAMPFUNCS/Velomark.sf"
 (cd "$elan/Velomark tools" &&
   run_windows update "Update Velomark.cmd" 'Z:\share\Velomark.zip') || true
 listing updated
