@@ -218,8 +218,8 @@ if [ "$(tool_status share)" != 0 ] ||
   ! unzip -p "$share/out/shared.zip" Velomark.ini 2>/dev/null | cmp -s - "$shared_settings"; then
   tool_fail "Share my HUD.cmd wrote no pack of the game folder's settings" share
 fi
-if [ "$(tool_status inside)" != 0 ] || ! tr -d '\r' <"$share/out/inside.out" | grep -qx 'settings OK'
-then
+if [ "$(tool_status inside)" != 0 ] || ! tr -d '\r' <"$share/out/inside.out" |
+  grep -x 'settings OK' >/dev/null; then
   tool_fail "Check settings.cmd run from the tools in the game folder" inside
 fi
 if [ "$(tool_status install)" != 0 ] || ! cmp -s "$share/out/installed.ini" "$shared_settings"; then
@@ -234,7 +234,7 @@ fi
 if [ "$(tool_status locked)" = 0 ] || ! same_listing read-only locked-after; then
   tool_fail "an install into a game folder it may not write was not refused untouched" locked
 fi
-if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -qF 'Élan и друзья\SAMPFUNCS' ||
+if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -F 'Élan и друзья\SAMPFUNCS' >/dev/null ||
   ! grep -q 'the editor is at' "$share/out/try.out"; then
   echo "test_win32.sh: Try HUD pack.cmd served no editor on the game folder it sits in:" >&2
   cat "$share/out/try.out" >&2 2>/dev/null || true

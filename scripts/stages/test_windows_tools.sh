@@ -293,7 +293,7 @@ chmod a-w "$sharer/SAMPFUNCS/Velomark/Velomark.ini" "$sharer/SAMPFUNCS/Velomark"
 listing "$sharer" >"$work/results/sharer.before"
 pack="$work/Мои игры/Ma façon HUD.zip"
 if ! run_cmd "Share my HUD.cmd" "$(windows_path "$sharer")" "$work/results/share" ||
-  ! unzip -p "$pack" Velomark.ini 2>/dev/null | tr -d '\r' | grep -qx 'fX=333'; then
+  ! unzip -p "$pack" Velomark.ini 2>/dev/null | tr -d '\r' | grep -x 'fX=333' >/dev/null; then
   fail "Share my HUD.cmd wrote no pack with the game's settings at $pack:" \
     "$(cat "$work/results/share")"
 fi
@@ -331,7 +331,7 @@ chmod u+w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
 listing "$taker" >"$work/results/taker.before"
 if ! "$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
   --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install" 2>&1 ||
-  ! tr -d '\r' <"$taker/SAMPFUNCS/Velomark/Velomark.ini" | grep -qx 'fX=333'; then
+  ! tr -d '\r' <"$taker/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=333' >/dev/null; then
   fail "the pack's install into '$taker': $(cat "$work/results/install")"
 fi
 if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$taker")" </dev/null \
@@ -410,7 +410,7 @@ echo "an older plug-in" >>"$inside/SAMPFUNCS/Velomark.sf"
 listing "$inside" >"$work/results/inside.before"
 if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
   "$(windows_path "$work/Velomark.zip")" ||
-  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -qx 'fX=444' ||
+  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=444' >/dev/null ||
   ! unzip -p "$work/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$inside/SAMPFUNCS/Velomark.sf"
 then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
