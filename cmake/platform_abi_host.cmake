@@ -4,9 +4,10 @@
 # and linked by lld-link without any C runtime: no entry point, no default libraries. It hands
 # every call on to velomark-sim.exe (MinGW) through the table of sim/host/host_calls.h.
 #
-# It lands beside velomark-sim.exe, where Windows looks for the DLLs a program and its plug-in
-# import. velomark_platform_abi_host links a program against it (its import library).
-# Included from cmake/windows.cmake, which sets VELOMARK_WINDOWS_ARCH.
+# It lands beside velomark-sim.exe, which loads it by its full path (sim/host/framework_dll.h):
+# no program imports it, and the import library lld-link always writes is left in its work
+# folder, unused. Included from cmake/windows.cmake, which
+# sets VELOMARK_WINDOWS_ARCH.
 
 find_program(VELOMARK_MSVC_CLANG clang++-14 REQUIRED)
 find_program(VELOMARK_LLD_LINK NAMES lld-link-14 lld-link REQUIRED)
@@ -21,7 +22,6 @@ set(velomark_host_source ${PROJECT_SOURCE_DIR}/sim/host/framework_members.cpp)
 set(velomark_host_work ${CMAKE_BINARY_DIR}/platform-abi-host)
 set(velomark_host_object ${velomark_host_work}/framework_members.obj)
 set(VELOMARK_PLATFORM_ABI_HOST_DLL ${CMAKE_BINARY_DIR}/sim/SAMPFUNCS.dll)
-set(velomark_host_import_library ${velomark_host_work}/SAMPFUNCS.lib)
 
 set(velomark_host_flags
   --target=${VELOMARK_WINDOWS_ARCH}-pc-windows-msvc -std=c++20 -O2
@@ -55,16 +55,12 @@ add_custom_command(
   VERBATIM)
 # /Brepro: a time stamp derived from the contents instead of the clock.
 add_custom_command(
-  OUTPUT ${VELOMARK_PLATFORM_ABI_HOST_DLL} ${velomark_host_import_library}
+  OUTPUT ${VELOMARK_PLATFORM_ABI_HOST_DLL}
   COMMAND ${VELOMARK_LLD_LINK} /nologo /dll /noentry /nodefaultlib /Brepro
           /machine:${velomark_lld_machine} /out:${VELOMARK_PLATFORM_ABI_HOST_DLL}
-          /implib:${velomark_host_import_library} ${velomark_host_object} ${velomark_host_res}
+          /implib:${velomark_host_work}/unused-SAMPFUNCS.lib
+          ${velomark_host_object} ${velomark_host_res}
   DEPENDS ${velomark_host_object} ${velomark_host_res}
   COMMENT "Linking the platform-ABI host sim/SAMPFUNCS.dll (lld-link, no C runtime)"
   VERBATIM)
-add_custom_target(velomark_platform_abi_host_dll ALL
-  DEPENDS ${VELOMARK_PLATFORM_ABI_HOST_DLL} ${velomark_host_import_library})
-
-add_library(velomark_platform_abi_host INTERFACE)
-target_link_libraries(velomark_platform_abi_host INTERFACE ${velomark_host_import_library})
-add_dependencies(velomark_platform_abi_host velomark_platform_abi_host_dll)
+add_custom_target(velomark_platform_abi_host_dll ALL DEPENDS ${VELOMARK_PLATFORM_ABI_HOST_DLL})

@@ -41,19 +41,20 @@ scripts/tools/pack_tools.sh "$build"
 
 # Every shipped file names the version and the commit, read back from the zips.
 . scripts/lib/check_version.sh
+. scripts/lib/release_files.sh
 shipped=$build/shipped
 rm -rf "$shipped"
 mkdir -p "$shipped"
 unzip -q "$build/Velomark.zip" -d "$shipped/plugin"
 unzip -q "$build/VelomarkTools.zip" -d "$shipped/tools"
 failures=0
-for file in plugin/SAMPFUNCS/Velomark.sf tools/velomark-sim.exe tools/velomark-sim-program.dll \
-  tools/SAMPFUNCS.dll; do
+for file in plugin/SAMPFUNCS/Velomark.sf "tools/$tools_programs/velomark-sim.exe" \
+  "tools/$tools_programs/velomark-sim-program.dll" "tools/$tools_programs/SAMPFUNCS.dll"; do
   check_version_resource "$shipped/$file" "$(basename "$file")" || failures=$((failures + 1))
 done
 check_version_line "$(head -n 1 "$shipped/plugin/SAMPFUNCS/Velomark/Read me.txt")" Velomark \
   "the first line of the plug-in's read-me" || failures=$((failures + 1))
-check_version_line "$(head -n 1 "$shipped/tools/Read me.txt")" "Velomark tools" \
+check_version_line "$(head -n 1 "$shipped/tools/$tools_folder/Read me.txt")" "Velomark tools" \
   "the first line of the tools' read-me" || failures=$((failures + 1))
 if [ "$failures" -ne 0 ]; then
   echo "build_windows.sh: the shipped files do not all say the version ($failures problems)" >&2

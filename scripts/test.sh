@@ -99,7 +99,8 @@ scripts/stages/test_png_corpus.sh "$build"
 
 # The players' tools of `VelomarkTools.zip` under wine64, run by cmd.exe on game folders with
 # spaces, Cyrillic and accented letters, other drives and long paths, against the native check
-# and preview.
+# and preview; unzipped into a game folder beside its own `SAMPFUNCS.dll`, changing nothing
+# outside their folder; sharing, trying and installing a HUD pack, undoing, and updating.
 stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
 scripts/stages/test_windows_tools.sh "$build"
 

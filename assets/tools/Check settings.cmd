@@ -6,7 +6,7 @@ setlocal
 chcp 65001 >nul
 if "%~1"=="" goto usage
 rem "\." keeps a trailing backslash (a drive's root, D:\) from escaping the closing quote.
-"%~dp0velomark-sim.exe" --check --game-dir "%~1\."
+"%~dp0program\velomark-sim.exe" --check --game-dir "%~1\."
 set status=%errorlevel%
 echo.
 pause

@@ -7,7 +7,7 @@ setlocal
 chcp 65001 >nul
 if "%~1"=="" goto usage
 rem "\." keeps a trailing backslash (a drive's root, D:\) from escaping the closing quote.
-"%~dp0velomark-sim.exe" --preview --game-dir "%~1\."
+"%~dp0program\velomark-sim.exe" --preview --game-dir "%~1\."
 set status=%errorlevel%
 if not %status%==0 goto failed
 rem A game folder this program may not write has its preview in the player's pictures folder.

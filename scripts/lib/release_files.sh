@@ -9,6 +9,13 @@
 #                                    binding as FILE does; one line with both sizes
 #   to_crlf FILE OUT [VERSION]       OUT: the text FILE with Windows' line ends, "@VERSION@"
 #                                    replaced and a "====" line under the first line resized
+#   $tools_folder, $tools_programs   where VelomarkTools.zip puts everything, and its programs
+
+# Everything in VelomarkTools.zip is under one folder, so that a player who unzips it into the game
+# folder adds that folder and nothing else; the programs, with the simulated host framework that
+# bears the real one's module name, are in a folder of it.
+tools_folder="Velomark tools"
+tools_programs="$tools_folder/program"
 
 release_value() {
   local stamp=$1/version/velomark-version.txt value

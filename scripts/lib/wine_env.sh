@@ -3,6 +3,7 @@
 #
 #   . scripts/lib/wine_env.sh
 #   if wine_available; then start_wine NAME; "$wine" program.exe ...; fi
+#   read_only FOLDER; "${ro_run[@]}" "$wine" program.exe ...; end_read_only FOLDER
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -28,4 +29,31 @@ start_wine() {
   export WINEPREFIX="$wine_folder/prefix" WINEDEBUG=-all
   trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$wine_folder"' EXIT
   { "$wineserver" -p || true; "$wine" wineboot --init; } </dev/null >/dev/null 2>&1
+}
+
+# read_only FOLDER: makes ro_run the command prefix that runs a program where FOLDER (a game
+# folder, say) cannot be written: for root, whom permissions do not stop, on a read-only mount of
+# it in a mount namespace of its own; for others, with its folders made read-only (its files stay
+# writable, as under Program Files). Wine's server opens the files, so it runs in that namespace
+# too: the one running now is stopped, and the next program starts one there (end_read_only
+# stops that one again).
+read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    ro_run=(unshare -m sh -c \
+      'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' \
+      sh "$1")
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  else
+    ro_run=()
+    find "$1" -type d -exec chmod a-w {} +
+  fi
+}
+end_read_only() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  else
+    find "$1" -type d -exec chmod u+w {} +
+  fi
 }

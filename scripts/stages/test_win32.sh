@@ -16,7 +16,9 @@
 # Velomark.zip unzipped into them, at a path with spaces, Cyrillic and accented letters: "Check
 # settings.cmd" must print the native check's lines and exit as it does, for good and for broken
 # settings, and the tool's preview, with the plug-in installed there, must draw the native
-# preview's pixels.
+# preview's pixels. Unzipped into a game folder beside its own SAMPFUNCS.dll, they must share a
+# HUD pack, install it, undo it, refuse a read-only settings file and a folder they may not write,
+# try a pack in the editor and update the plug-in keeping the player's settings.
 #
 # That it would notice faults is shown in the same boot: the plug-in built with x87 math (its
 # intermediates kept in 80 bits instead of rounded to single precision at every step) must play
@@ -34,6 +36,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib/build_dirs.sh
 . scripts/lib/windows_cases.sh
+. scripts/lib/release_files.sh
 started=$SECONDS
 timed() { echo "TIME $1: $((SECONDS - step)) s"; step=$SECONDS; }
 step=$SECONDS
@@ -77,16 +80,18 @@ cp scripts/win32_guest/tools_cases.sh "$share/parts/20-tools_cases.sh"
 # The programs as the players' tools hold them, stripped, as the plug-in is.
 programs=(velomark-sim.exe velomark-sim-program.dll SAMPFUNCS.dll)
 for program in "${programs[@]}"; do
-  unzip -p "$windows/VelomarkTools.zip" "$program" >"$share/bin/$program"
+  unzip -p "$windows/VelomarkTools.zip" "$tools_programs/$program" >"$share/bin/$program"
 done
 cp "$windows/VelomarkGccNames.sf" "$share/bin/"
 cp "$x87_build/Velomark.sf" "$share/bin/Velomark-x87.sf"
 unzip -p "$package" SAMPFUNCS/Velomark.sf >"$share/bin/Velomark.sf"
-# The players' tools as a player unzips them.
+# The players' tools as a player unzips them, and the plug-in's zip for their update.
 unzip -q "$windows/VelomarkTools.zip" -d "$share/bin/tools"
+cp "$package" "$share/Velomark.zip"
 (
   cd "$share/bin"
-  sha256sum "${programs[@]}" VelomarkGccNames.sf Velomark-x87.sf tools/*
+  sha256sum "${programs[@]}" VelomarkGccNames.sf Velomark-x87.sf
+  find tools -type f -print0 | sort -z | xargs -0 sha256sum
   # The plug-in's sum is that of the member of the package: the guest checks its copy against it.
   echo "$(unzip -p "$package" SAMPFUNCS/Velomark.sf | sha256sum | cut -d' ' -f1)  Velomark.sf"
 ) >"$share/bin.sha256"
@@ -195,6 +200,54 @@ elif ! compare_windows_preview "$share/out/game folder preview" "$share/players/
   failures=$((failures + 1))
 fi
 
+# The tools unzipped into a game folder beside its own SAMPFUNCS.dll, and the packs
+# (tools_cases.sh): the shared pack holds the shared game's settings; the check run from there
+# finds them OK; the install writes the pack's settings, the undo brings the game folder back
+# (its own SAMPFUNCS.dll untouched), a read-only settings file and a game folder it may not write
+# are refused with nothing changed; "Try HUD pack.cmd" serves the editor on the game folder the
+# tools sit in, and "Update Velomark.cmd" keeps the player's settings.
+tool_status() { cat "$share/out/$1.status" 2>/dev/null || echo none; }
+tool_fail() {
+  echo "test_win32.sh: $1 (status $(tool_status "$2")):" >&2
+  cat "$share/out/$2.out" "$share/out/$2.err" >&2 2>/dev/null || true
+  failures=$((failures + 1))
+}
+same_listing() { cmp -s "$share/out/elan.$1" "$share/out/elan.$2"; }
+shared_settings="$share/players/game folder/game/SAMPFUNCS/Velomark/Velomark.ini"
+if [ "$(tool_status share)" != 0 ] ||
+  ! unzip -p "$share/out/shared.zip" Velomark.ini 2>/dev/null | cmp -s - "$shared_settings"; then
+  tool_fail "Share my HUD.cmd wrote no pack of the game folder's settings" share
+fi
+if [ "$(tool_status inside)" != 0 ] || ! tr -d '\r' <"$share/out/inside.out" |
+  grep -x 'settings OK' >/dev/null; then
+  tool_fail "Check settings.cmd run from the tools in the game folder" inside
+fi
+if [ "$(tool_status install)" != 0 ] || ! cmp -s "$share/out/installed.ini" "$shared_settings"; then
+  tool_fail "the install did not write the pack's settings" install
+fi
+if [ "$(tool_status undo)" != 0 ] || ! same_listing before undone; then
+  tool_fail "the undo did not bring the game folder back" undo
+fi
+if [ "$(tool_status read-only)" = 0 ] || ! same_listing read-only read-only-after; then
+  tool_fail "an install over a read-only settings file was not refused untouched" read-only
+fi
+if [ "$(tool_status locked)" = 0 ] || ! same_listing read-only locked-after; then
+  tool_fail "an install into a game folder it may not write was not refused untouched" locked
+fi
+if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -F 'Élan и друзья\SAMPFUNCS' >/dev/null ||
+  ! grep -q 'the editor is at' "$share/out/try.out"; then
+  echo "test_win32.sh: Try HUD pack.cmd served no editor on the game folder it sits in:" >&2
+  cat "$share/out/try.out" >&2 2>/dev/null || true
+  failures=$((failures + 1))
+fi
+# The player's settings as they were; the plug-in, made older before, the shipped one again.
+listed() { grep -F "$1" "$share/out/elan.$2" || true; }
+if [ "$(tool_status update)" != 0 ] ||
+  [ "$(listed Velomark.ini updated)" != "$(listed Velomark.ini locked-after)" ] ||
+  [ "$(listed Velomark.sf updated)" != "$(listed Velomark.sf before)" ]; then
+  tool_fail "Update Velomark.cmd did not replace the plug-in and keep the player's settings" update
+fi
+
 # The fault that must be noticed: the x87 plug-in plays to the end but draws differently.
 if ! completed "$x87_case" x87; then
   echo "test_win32.sh: $x87_case: the x87 plug-in's play did not complete" >&2
@@ -221,5 +274,6 @@ fi
 echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} scenarios gave the" \
   "native trace, queries included, ${#checked[@]} settings checks the native problems; the x87" \
   "build drew differently and the build bound by GCC's names stopped; the players' tools from" \
-  "VelomarkTools.zip in a game folder under 'Игры и Café' gave the native check and preview" \
+  "VelomarkTools.zip in a game folder under 'Игры и Café' gave the native check and preview," \
+  "shared, installed, undid, tried and updated there, and refused what they may not write" \
   "($((SECONDS - started)) s)"

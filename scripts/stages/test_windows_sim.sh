@@ -26,6 +26,7 @@ cd "$(dirname "$0")/../.."
 . scripts/lib/build_dirs.sh
 . scripts/lib/windows_cases.sh
 . scripts/lib/check_version.sh
+. scripts/lib/release_files.sh
 
 native=$(realpath -m "${1:-build/test}")
 windows=$windows_x86_64
@@ -43,7 +44,8 @@ rm -rf "$work"
 mkdir -p "$work/shipped"
 unzip -q "$windows/Velomark.zip" -d "$work/shipped/plugin"
 unzip -q "$windows/VelomarkTools.zip" -d "$work/shipped/tools"
-windows_sim=$work/shipped/tools/velomark-sim.exe
+shipped_programs=$work/shipped/tools/$tools_programs
+windows_sim=$shipped_programs/velomark-sim.exe
 windows_module=$work/shipped/plugin/SAMPFUNCS/Velomark.sf
 if ! make_windows_cases "$work" "$native"; then
   echo "test_windows_sim.sh: the cases could not be made natively" >&2
@@ -53,7 +55,7 @@ fi
 start_wine windows-sim
 repo=$PWD
 failures=0
-for file in "$windows_module" "$work"/shipped/tools/*.exe "$work"/shipped/tools/*.dll; do
+for file in "$windows_module" "$shipped_programs"/*.exe "$shipped_programs"/*.dll; do
   check_version_resource "$file" "$(basename "$file")" || failures=$((failures + 1))
 done
 check_version_line "$("$native/sim/velomark-sim" --version)" velomark-sim \
@@ -171,32 +173,6 @@ make_editor_game() {
     -e 's/$/\r/' \
     -e 's/^\[Star\]/; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xE7\xE2\xB8\xE7\xE4\r\n&/' \
     "$1/SAMPFUNCS/Velomark/Velomark.ini"
-}
-# read_only GAME: makes ro_run the command prefix that runs a program where the game folder
-# cannot be written: for root, whom permissions do not stop, on a read-only mount of it in a
-# mount namespace of its own; for others, with its folders made read-only (its files stay
-# writable, as under Program Files). Wine's server opens the files, so it runs in that namespace
-# too: the one running now is stopped, and the next program starts one there (end_read_only
-# stops that one again).
-read_only() {
-  if [ "$(id -u)" -eq 0 ]; then
-    ro_run=(unshare -m sh -c \
-      'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' \
-      sh "$1")
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-  else
-    ro_run=()
-    find "$1" -type d -exec chmod a-w {} +
-  fi
-}
-end_read_only() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-  else
-    find "$1" -type d -exec chmod u+w {} +
-  fi
 }
 editor_failures=0
 save_body='{"values": {"Money.fX": "500"}}'

@@ -17,6 +17,7 @@ cd "$(dirname "$0")/../.."
 . scripts/lib/wine_env.sh
 . scripts/lib/build_dirs.sh
 . scripts/lib/windows_cases.sh
+. scripts/lib/release_files.sh
 
 native=$(realpath -m "${1:-build/test}")
 work=$PWD/build/windows-tools
@@ -29,6 +30,8 @@ scripts/tools/pack_tools.sh "$windows_x86_64"
 rm -rf "$work"
 mkdir -p "$work/tools"
 unzip -q "$windows_x86_64/VelomarkTools.zip" -d "$work/tools"
+tools=$work/tools/$tools_folder
+windows_sim=$work/tools/$tools_programs/velomark-sim.exe
 start_wine windows-tools
 # Drives D: and E: are folders of the work folder.
 for drive in d e; do
@@ -81,12 +84,19 @@ fail() { echo "test_windows_tools.sh: $*" >&2; failures=$((failures + 1)); }
 # run_cmd NAME.cmd GAME_WINDOWS_PATH OUTPUT: as Explorer runs a file a folder is dropped on, by
 # cmd.exe with the folder's path as the argument. (Wine's "cmd /c call" loses the exit status, and
 # its "cmd /c" takes the quotes of a name with spaces apart; wine runs a .cmd file by cmd.exe.)
-run_cmd() {
-  local status=0
-  (cd "$work/tools" && "$wine" "$1" "$2" </dev/null >"$3.crlf" 2>&1) || status=$?
-  tr -d '\r' <"$3.crlf" >"$3"
+run_cmd() { run_cmd_in "$tools" "$1" "$3" "$2"; }
+# run_cmd_in FOLDER NAME.cmd OUTPUT ARGUMENT...: the same, in FOLDER (the .cmd file's path may be
+# relative to it), with any arguments (a file and a folder dropped together), under ro_run if set.
+# No browser opens: the editor's tools are stopped by stop_cmd.
+run_cmd_in() {
+  local status=0 folder=$1 name=$2 output=$3
+  shift 3
+  (cd "$folder" && BROWSER=true DISPLAY= "${ro_run[@]}" "$wine" "$name" "$@" </dev/null \
+    >"$output.crlf" 2>&1) || status=$?
+  tr -d '\r' <"$output.crlf" >"$output"
   return "$status"
 }
+ro_run=()
 
 for i in "${!games[@]}"; do
   game=${games[$i]}
@@ -180,6 +190,239 @@ then
   fail "Preview HUD.cmd without a plug-in: status $status, output: $(cat "$work/results/bare.preview")"
 fi
 
+# listing GAME: every folder and file of the game folder, the files with their checksums, but
+# not the folder the tools were unzipped into nor the preview's folder.
+listing() {
+  (cd "$1" && find . \( -path "./$tools_folder" -o -path './Velomark preview' \) -prune -o \
+    -printf '%y %p\n' | sort && find . \( -path "./$tools_folder" -o \
+    -path './Velomark preview' \) -prune -o -type f -exec sha256sum {} + | sort)
+}
+# without_backups: a listing without what an install keeps beside the HUD's files (the backups and
+# the settings file's previous copy), which an undo leaves.
+without_backups() { grep -v -e '/backups' -e '/Velomark\.ini\.bak$'; }
+# windows_path PATH: a path under the work folder as Windows names it (drive Z:).
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+# editor_cmd FOLDER NAME.cmd OUTPUT ARGUMENT...: runs a tool that serves the editor until it says
+# where, asks for the page and its settings (OUTPUT.settings) and stops it; status 1 if it served
+# nothing. What the player types into its window is read from the file editor_input, if set.
+editor_cmd() {
+  local folder=$1 name=$2 output=$3 url token served=1
+  shift 3
+  (cd "$folder" && BROWSER=true DISPLAY= "$wine" "$name" "$@" <"${editor_input:-/dev/null}" \
+    >"$output" 2>&1) &
+  local pid=$!
+  for _ in $(seq 120); do
+    grep -q 'the editor is at' "$output" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$output" | head -n 1 || true)
+  if [ -n "$url" ]; then
+    token=$(curl -s "$url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
+      grep -o '[0-9a-f]\{32\}' || true)
+    curl -s -H "X-Velomark-Token: $token" "$url/api/settings" >"$output.settings" &&
+      [ -n "$token" ] && served=0
+  fi
+  # The editor runs until stopped: every program of this stage's own wine prefix is, and the
+  # next run starts its server anew once this one is gone.
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  return "$served"
+}
+
+# The tools unzipped into a game folder, as "Extract here" does, beside the game folder's own
+# SAMPFUNCS.dll (here not a DLL at all, so that loading it would fail the run), and run from
+# there, the game folder being the current one: nothing outside the tools' folder is added or
+# changed by the unzipping and the check; the preview adds only its own folder; the editor,
+# trying a pack, and the game folder found by the tools from where they sit.
+inside="$work/Мои игры/Игра с инструментами"
+make_game "$inside"
+echo "the game folder's own host framework" >"$inside/SAMPFUNCS.dll"
+inside_tools=$inside/$tools_folder
+listing "$inside" >"$work/results/inside.before"
+unzip -q "$windows_x86_64/VelomarkTools.zip" -d "$inside"
+unchanged_inside() {
+  if ! diff -u --label "the game folder before" --label "$1" "$work/results/inside.before" \
+    <(listing "$inside"); then
+    fail "$1 added or changed something outside '$tools_folder' (diff above)"
+  fi
+}
+unchanged_inside "after the tools were unzipped into it"
+status=0
+run_cmd_in "$inside" "$tools_folder/Check settings.cmd" "$work/results/inside.check" \
+  "$(windows_path "$inside")" || status=$?
+if [ "$status" -ne 0 ] || ! grep -qx 'settings OK' "$work/results/inside.check"; then
+  fail "Check settings.cmd in the game folder: status $status: $(cat "$work/results/inside.check")"
+fi
+if ! run_cmd_in "$inside" "$tools_folder/Preview HUD.cmd" "$work/results/inside.preview" \
+  "$(windows_path "$inside")" || [ -z "$(ls "$inside/Velomark preview" 2>/dev/null)" ]; then
+  fail "Preview HUD.cmd in the game folder: $(cat "$work/results/inside.preview")"
+fi
+unchanged_inside "the check and the preview run from the tools in the game folder"
+if ! editor_cmd "$inside" "$tools_programs/velomark-sim.exe" "$work/results/inside.edit" --edit \
+  --no-browser --port 0 --game-dir "$(windows_path "$inside")" ||
+  ! grep -q '"Components.bMoney":"true"' "$work/results/inside.edit.settings"; then
+  fail "the editor from the tools in the game folder: $(cat "$work/results/inside.edit")"
+fi
+unchanged_inside "the editor run from the tools in the game folder"
+# Without the stand-in beside the programs, the tools say so, run from the game folder: they never
+# look for a SAMPFUNCS.dll by its name, which would find the game folder's.
+missing=$work/tools-without-host
+rm -rf "$missing"
+cp -R "$work/tools/$tools_programs" "$missing"
+rm "$missing/SAMPFUNCS.dll"
+status=0
+(cd "$inside" && "$wine" "$missing/velomark-sim.exe" --check --game-dir . </dev/null \
+  >"$work/results/without-host" 2>&1) || status=$?
+if [ "$status" -eq 0 ] || ! grep -qF "cannot load the tools' host framework" \
+  "$work/results/without-host"; then
+  fail "the tools without their stand-in host, run from the game folder: status $status," \
+    "$(cat "$work/results/without-host")"
+fi
+
+# Sharing: "Share my HUD.cmd" writes the pack beside the game folder dropped on it, named after
+# it, and never over a file that is there: a second share gets the next name. The game folders
+# have Cyrillic and accented letters in their paths; one is read-only (its files, as the
+# settings check's game folders are), which sharing only reads.
+sharer="$work/Мои игры/Ma façon"
+make_game "$sharer"
+chmod u+w "$sharer/SAMPFUNCS/Velomark/Velomark.ini"
+sed -i '/^\[Money\]/,/^\[/ s/^fX=.*/fX=333/' "$sharer/SAMPFUNCS/Velomark/Velomark.ini"
+chmod a-w "$sharer/SAMPFUNCS/Velomark/Velomark.ini" "$sharer/SAMPFUNCS/Velomark"/*/*.png
+listing "$sharer" >"$work/results/sharer.before"
+pack="$work/Мои игры/Ma façon HUD.zip"
+if ! run_cmd "Share my HUD.cmd" "$(windows_path "$sharer")" "$work/results/share" ||
+  ! unzip -p "$pack" Velomark.ini 2>/dev/null | tr -d '\r' | grep -x 'fX=333' >/dev/null; then
+  fail "Share my HUD.cmd wrote no pack with the game's settings at $pack:" \
+    "$(cat "$work/results/share")"
+fi
+cp "$pack" "$work/results/first-share.zip" 2>/dev/null || true
+if ! run_cmd "Share my HUD.cmd" "$(windows_path "$sharer")" "$work/results/share-again" ||
+  ! cmp -s "$pack" "$work/results/first-share.zip" ||
+  ! cmp -s "$pack" "$work/Мои игры/Ma façon HUD 2.zip"; then
+  fail "a second Share my HUD.cmd did not leave the first pack and write the same bytes to" \
+    "'Ma façon HUD 2.zip': $(cat "$work/results/share-again")"
+fi
+if ! diff -q "$work/results/sharer.before" <(listing "$sharer") >/dev/null; then
+  fail "Share my HUD.cmd changed the game folder it shared"
+fi
+# Beside a game folder in a folder it may not write, the pack cannot land: it says so, writes
+# nothing and exits with the tool's status.
+locked_parent="$work/Program Files (x86)"
+make_game "$locked_parent/Старая игра"
+read_only "$locked_parent"
+status=0
+run_cmd "Share my HUD.cmd" "$(windows_path "$locked_parent/Старая игра")" \
+  "$work/results/share-locked" || status=$?
+end_read_only "$locked_parent"
+ro_run=()
+if [ "$status" -eq 0 ] || ! grep -q '^velomark-sim: ' "$work/results/share-locked" ||
+  [ -n "$(find "$locked_parent" -maxdepth 1 -name '*.zip')" ]; then
+  fail "Share my HUD.cmd beside a folder it may not write: status $status," \
+    "$(cat "$work/results/share-locked")"
+fi
+
+# Installing the shared pack into a game folder with Cyrillic and accented letters, and undoing
+# it: the settings become the pack's, and the undo brings the game folder back byte for byte.
+taker="$work/Мои игры/Élodie и друзья"
+make_game "$taker"
+chmod u+w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
+listing "$taker" >"$work/results/taker.before"
+if ! "$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
+  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install" 2>&1 ||
+  ! tr -d '\r' <"$taker/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=333' >/dev/null; then
+  fail "the pack's install into '$taker': $(cat "$work/results/install")"
+fi
+if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$taker")" </dev/null \
+  >"$work/results/undo" 2>&1 ||
+  ! diff -u --label "before the install" --label "after the undo" "$work/results/taker.before" \
+    <(listing "$taker" | without_backups) ; then
+  fail "the undo in '$taker' did not bring the game folder back: $(cat "$work/results/undo")"
+fi
+# A read-only settings file and a game folder it may not write: refused, nothing changed.
+chmod a-w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
+listing "$taker" >"$work/results/taker.read-only"
+status=0
+"$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
+  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install-read-only" 2>&1 ||
+  status=$?
+if [ "$status" -eq 0 ] || ! diff -q "$work/results/taker.read-only" <(listing "$taker") >/dev/null
+then
+  fail "an install over a read-only settings file: status $status," \
+    "$(cat "$work/results/install-read-only")"
+fi
+chmod u+w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
+listing "$taker" >"$work/results/taker.locked"
+read_only "$taker"
+status=0
+"${ro_run[@]}" "$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
+  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install-locked" 2>&1 ||
+  status=$?
+end_read_only "$taker"
+ro_run=()
+if [ "$status" -eq 0 ] || ! diff -q "$work/results/taker.locked" <(listing "$taker") >/dev/null
+then
+  fail "an install into a game folder it may not write: status $status," \
+    "$(cat "$work/results/install-locked")"
+fi
+
+# Trying a pack: "Try HUD pack.cmd" opens the editor with the pack dropped on it, on the game
+# folder the tools sit in, or on the one given beside the pack; nothing is installed.
+listing "$inside" >"$work/results/inside.before"
+if ! editor_cmd "$inside_tools" "Try HUD pack.cmd" "$work/results/try-inside" \
+  "$(windows_path "$pack")" ||
+  ! grep -qF "$(windows_path "$inside")\\SAMPFUNCS" "$work/results/try-inside"; then
+  fail "Try HUD pack.cmd in the game folder did not serve the editor on it:" \
+    "$(cat "$work/results/try-inside")"
+fi
+unchanged_inside "trying a pack"
+if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-given" "$(windows_path "$pack")" \
+  "$(windows_path "$taker")" ||
+  ! grep -qF "$(windows_path "$taker")\\SAMPFUNCS" "$work/results/try-given"; then
+  fail "Try HUD pack.cmd with the game folder given did not serve the editor on it:" \
+    "$(cat "$work/results/try-given")"
+fi
+# Tools in a folder of their own and no game folder given: it asks for one, takes the folder the
+# player drags into its window (its path in quotes), and stops when none comes.
+editor_input=$work/results/try-typed.input
+printf '"%s"\r\n' "$(windows_path "$taker")" >"$editor_input"
+if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-typed" "$(windows_path "$pack")" ||
+  ! grep -qF "$(windows_path "$taker")\\SAMPFUNCS" "$work/results/try-typed"; then
+  fail "Try HUD pack.cmd given the game folder in its window did not serve the editor on it:" \
+    "$(cat "$work/results/try-typed")"
+fi
+unset editor_input
+status=0
+run_cmd_in "$tools" "Try HUD pack.cmd" "$work/results/try-alone" "$(windows_path "$pack")" ||
+  status=$?
+if [ "$status" -ne 2 ] || ! grep -q 'into this window' "$work/results/try-alone"; then
+  fail "Try HUD pack.cmd without a game folder: status $status, $(cat "$work/results/try-alone")"
+fi
+
+# Updating: "Update Velomark.cmd" installs the Velomark.zip dropped on it into the game folder the
+# tools sit in, over an older plug-in (here: other bytes), keeping the player's settings; the
+# undo brings the old install back.
+cp "$windows_x86_64/Velomark.zip" "$work/Velomark.zip"
+chmod u+w "$inside/SAMPFUNCS/Velomark/Velomark.ini" "$inside/SAMPFUNCS/Velomark.sf"
+sed -i '/^\[Money\]/,/^\[/ s/^fX=.*/fX=444/' "$inside/SAMPFUNCS/Velomark/Velomark.ini"
+echo "an older plug-in" >>"$inside/SAMPFUNCS/Velomark.sf"
+listing "$inside" >"$work/results/inside.before"
+if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
+  "$(windows_path "$work/Velomark.zip")" ||
+  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=444' >/dev/null ||
+  ! unzip -p "$work/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$inside/SAMPFUNCS/Velomark.sf"
+then
+  fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
+fi
+if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$inside")" </dev/null \
+  >"$work/results/update-undo" 2>&1 ||
+  ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
+then
+  fail "the undo of an update did not bring the game folder back:" \
+    "$(cat "$work/results/update-undo")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "test_windows_tools.sh: $failures failures; the runs are in $work" >&2
   exit 1
@@ -187,4 +430,7 @@ fi
 echo "test_windows_tools.sh: Check settings.cmd and Preview HUD.cmd under wine64 gave the native" \
   "check's lines and the native preview's pixels for ${#games[@]} game folders" \
   "(spaces, Cyrillic and accents, drives D: and E:\\, read-only files, broken settings and" \
-  "textures), and said why the plug-in reads no settings at a ${#long_windows}-character path"
+  "textures), and said why the plug-in reads no settings at a ${#long_windows}-character path;" \
+  "unzipped into a game folder beside its own SAMPFUNCS.dll, the tools changed nothing outside" \
+  "their folder; Share my HUD.cmd, Try HUD pack.cmd, Update Velomark.cmd, an install and an undo" \
+  "worked on Cyrillic and accented paths, and refused what they may not write"

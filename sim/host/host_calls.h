@@ -13,12 +13,10 @@
 
 #include "platform/host_framework.h"
 
-#if defined(_WIN32)
-#  if defined(VELOMARK_BUILDING_PLATFORM_HOST)
-#    define VELOMARK_HOST_CALLS_API __declspec(dllexport)
-#  else
-#    define VELOMARK_HOST_CALLS_API __declspec(dllimport)
-#  endif
+// On Windows the driver does not import the two functions below from SAMPFUNCS.dll but finds them
+// in it once it has loaded it by its full path (framework_dll.h): its own definitions hand on.
+#if defined(_WIN32) && defined(VELOMARK_BUILDING_PLATFORM_HOST)
+#  define VELOMARK_HOST_CALLS_API __declspec(dllexport)
 #else
 #  define VELOMARK_HOST_CALLS_API
 #endif

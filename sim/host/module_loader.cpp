@@ -22,6 +22,7 @@
 #include "sim/utf8_path.h"
 
 #if defined(_WIN32)
+#  include "sim/host/framework_dll.h"
 #  include "sim/host/import_redirect.h"
 #  include "sim/host/scenario_clock.h"
 #endif
@@ -40,7 +41,10 @@ DWORD WINAPI ScenarioTickCount() { return ScenarioTick(); }
 // while loading it; a DllMain that refuses the attach makes the load fail. The module then takes
 // its tick from the scenario's clock, as it does off Windows, where the host answers its
 // GetTickCount; the tick its static initialisation took from the system is never shown.
+// The host framework is loaded first, by its full path: the module's imports from it then
+// resolve to that, and never to a framework Windows would find by its name (framework_dll.h).
 void* OpenModule(const std::filesystem::path& path, std::string& reason) {
+  if (!LoadHostFrameworkDll(reason)) return nullptr;
   HMODULE handle = LoadLibraryW(path.c_str());
   if (handle == nullptr) {
     reason = "Windows error " + std::to_string(GetLastError());
