@@ -1,8 +1,9 @@
-# The sources of the simulator's play/ and editor/ layers, without the command line and the HTTP
-# server, and the module's readers they use: one list for velomark_sim_parts (sim/CMakeLists.txt)
-# and the editor's request fuzzer (fuzz/CMakeLists.txt), which builds them sanitized.
+# The sources of the simulator's play/, pack/ and editor/ layers, without the command line and
+# the HTTP server, and the module's readers they use: one list per layer for its library
+# (sim/CMakeLists.txt), and all three for the editor's request fuzzer (fuzz/CMakeLists.txt), which
+# builds them sanitized.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH velomark_source_root)
-set(VELOMARK_SIM_PARTS_SOURCES
+set(VELOMARK_SIM_PLAY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play/json_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/money_settle.cpp
@@ -17,6 +18,19 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play/snapshot_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/widget_draws.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/widgets.cpp
+  ${velomark_source_root}/core/number_conversion.cpp
+  ${velomark_source_root}/platform/profile_format.cpp
+  ${velomark_source_root}/platform/profile_reader.cpp
+)
+set(VELOMARK_SIM_PACK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/pack/installed_hud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_export.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_install.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_trial.cpp
+)
+set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
@@ -29,7 +43,6 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/loaded_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/page_facts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/editor/private_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/random_token.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_gate.cpp
@@ -39,7 +52,6 @@ set(VELOMARK_SIM_PARTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/web_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/widget_boxes.cpp
-  ${velomark_source_root}/core/number_conversion.cpp
-  ${velomark_source_root}/platform/profile_format.cpp
-  ${velomark_source_root}/platform/profile_reader.cpp
 )
+set(VELOMARK_SIM_PARTS_SOURCES ${VELOMARK_SIM_PLAY_SOURCES} ${VELOMARK_SIM_PACK_SOURCES}
+  ${VELOMARK_SIM_EDITOR_SOURCES})

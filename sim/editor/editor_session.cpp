@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "sim/editor/private_folder.h"
 #include "sim/editor/texture_cache.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
@@ -14,6 +13,7 @@
 #include "sim/play/widget_draws.h"
 #include "sim/render/file_bytes.h"
 #include "sim/render/file_save.h"
+#include "sim/scratch_folder.h"
 #include "sim/utf8_path.h"
 
 namespace {
@@ -53,7 +53,7 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   folder_ = Utf8Of(fs::weakly_canonical(fs::absolute(gameDir, error), error));
   Reload();
 
-  privateFolder_ = std::make_unique<PrivateFolder>();
+  privateFolder_ = std::make_unique<ScratchFolder>("game");
   privateRoot_ = privateFolder_->Path();
   const fs::path pluginFolder = settingsPath_.parent_path();
   const fs::path privatePluginFolder = privateRoot_ / fs::relative(pluginFolder, gameDir, error);

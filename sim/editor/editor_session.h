@@ -25,7 +25,7 @@
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
 
-class PrivateFolder;  // sim/editor/private_folder.h
+class ScratchFolder;  // sim/scratch_folder.h
 
 // A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
 // rest of it transparent, and where each widget drew. Its check is asked for apart (Check): the
@@ -120,7 +120,7 @@ class EditorSession {
 
   std::filesystem::path settingsPath_;
   std::filesystem::path modulePath_;
-  std::unique_ptr<PrivateFolder> privateFolder_;
+  std::unique_ptr<ScratchFolder> privateFolder_;
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
   std::string folder_;
