@@ -22,7 +22,22 @@ set(VELOMARK_SIM_PLAY_SOURCES
   ${velomark_source_root}/platform/profile_format.cpp
   ${velomark_source_root}/platform/profile_reader.cpp
 )
+# The bundled HUD, built into the pack layer (sim/pack/bundled_hud.h) in the folder that
+# includes this list.
+set(VELOMARK_BUNDLED_HUD ${velomark_source_root}/assets/SAMPFUNCS/Velomark)
+file(GLOB_RECURSE VELOMARK_BUNDLED_HUD_FILES CONFIGURE_DEPENDS ${VELOMARK_BUNDLED_HUD}/*.png)
+list(PREPEND VELOMARK_BUNDLED_HUD_FILES ${VELOMARK_BUNDLED_HUD}/Velomark.ini)
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/bundled_hud_files.cpp
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/bundled_hud_files.cpp
+          -DBASE=${VELOMARK_BUNDLED_HUD} "-DFILES=${VELOMARK_BUNDLED_HUD_FILES}"
+          -DHEADER=sim/pack/bundled_hud.h -DSTRUCT=BundledFile -DFUNCTION=BundledHudFiles
+          -P ${velomark_source_root}/cmake/embed_files.cmake
+  DEPENDS ${VELOMARK_BUNDLED_HUD_FILES} ${velomark_source_root}/cmake/embed_files.cmake
+  VERBATIM)
 set(VELOMARK_SIM_PACK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/pack/bundled_hud.cpp
+  ${CMAKE_CURRENT_BINARY_DIR}/bundled_hud_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/installed_hud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_export.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_files.cpp
@@ -33,7 +48,9 @@ set(VELOMARK_SIM_PACK_SOURCES
 set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api_packs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session_packs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
@@ -50,6 +67,7 @@ set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/settings_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/shown_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/tried_pack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/web_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/widget_boxes.cpp
 )

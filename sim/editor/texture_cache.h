@@ -6,5 +6,10 @@
 
 // The host's texture decoder (host::TextureDecoder) over the cache: the first request for a
 // path decodes it (sim/play/png_files.h), later ones copy what that gave. A texture that cannot
-// be decoded is reported once and stays missing for the run.
+// be decoded is reported once and stays missing until forgotten. A path is the file's in the
+// current folder.
 bool CachedTexture(const char* path, Image& image);
+
+// Forgets every decoded texture: the files may have changed (a pack installed, an install
+// undone).
+void ForgetCachedTextures();

@@ -8,6 +8,7 @@
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/render/file_bytes.h"
 #include "sim/render/file_save.h"
 #include "sim/utf8_path.h"
@@ -65,6 +66,11 @@ fs::path WriteBackup(const fs::path& gameDir, const std::vector<ZipFileToWrite>&
   const fs::path folder = BackupsFolder(gameDir);
   std::error_code error;
   fs::create_directories(folder, error);
+  if (!error) error = CanCreateFilesIn(folder);
+  if (IsLackOfRights(error)) {
+    throw HudNotWritable("cannot write " + Utf8Of(folder) + ": " + error.message() + "; " +
+                         kNothingInstalled + ". " + kNoRightsAdvice + ".");
+  }
   if (error) {
     throw SimError("cannot make the backups folder " + Utf8Of(folder) + ": " + error.message() +
                    "; " + kNothingInstalled);
@@ -150,6 +156,12 @@ void ReplaceHudFiles(const fs::path& gameDir, const std::vector<HudChange>& chan
     std::error_code error;
     if (!fs::exists(path.parent_path(), error)) continue;  // made when written
     const FileSave savable = SavableAsIs(path);
+    if (savable.outcome == FileSaveOutcome::kNoRights) {
+      throw HudNotWritable(savable.error + "; " + kNothingInstalled + ". " + kNoRightsAdvice + ".");
+    }
+    if (savable.outcome == FileSaveOutcome::kReadOnly) {
+      throw HudNotWritable(savable.error + "; " + kNothingInstalled + ". " + kReadOnlyAdvice + ".");
+    }
     if (savable.outcome != FileSaveOutcome::kSaved) {
       throw SimError(savable.error + "; " + kNothingInstalled);
     }
@@ -243,6 +255,8 @@ PackUndo UndoLastInstall(const fs::path& gameDir) {
   std::vector<HudChange> changes;
   for (const std::string& name : HudFileNames()) {
     const std::vector<uint8_t>* kept = BytesIn(backup, name);
+    const std::vector<uint8_t>* now = BytesIn(before, name);
+    if (kept && now && *kept == *now) continue;  // as it was: not written again
     if (kept) {
       changes.push_back({name, *kept});
       undo.restored.push_back(name);

@@ -14,8 +14,16 @@
 
 #include "sim/pack/pack_trial.h"
 #include "sim/play/game_target.h"
+#include "sim/play/sim_error.h"
 
 inline constexpr const char* kBackupsFolder = "backups";
+
+// Thrown when this program may not write the game folder's HUD (the folder, a file marked
+// read-only, a read-only disk): nothing was installed, and the words say what the player can do.
+class HudNotWritable : public SimError {
+ public:
+  using SimError::SimError;
+};
 
 // Which pack, and which part of it, to install.
 struct PackChoice {
@@ -30,7 +38,7 @@ struct PackInstall {
   int warnings = 0;                       // of the installed settings
 };
 
-// Throws SimError with the reason and "nothing was installed" (a refused pack, a part it lacks,
+// Throws HudNotWritable, or SimError with the reason and "nothing was installed" (a refused pack, a part it lacks,
 // a picture that does not decode, settings the plug-in would not start with, a file that may
 // not be written), or "the HUD is as it was" when a write failed midway.
 // The game target's plug-in checks the settings before they are installed.
@@ -42,5 +50,6 @@ struct PackUndo {
   std::vector<std::string> removed;   // files the install had added
 };
 
-// Throws SimError when there is no backup, or it cannot be put back (the HUD then as it was).
+// Throws SimError when there is no backup, or it cannot be put back (the HUD then as it was);
+// HudNotWritable when this program may not write it.
 PackUndo UndoLastInstall(const std::filesystem::path& gameDir);
