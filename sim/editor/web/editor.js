@@ -17,6 +17,7 @@ import {layoutStage, wireView} from './view.js';
 import {onResume, sayStopped} from './connection.js';
 import {keep, keepSoon} from './kept.js';
 import {offerKeptEdits, save, takeLoadWith} from './saves.js';
+import {takePack, wirePacks} from './pack.js';
 
 // ---- loading and saving
 
@@ -29,6 +30,7 @@ function takeSettings(answer) {
   drawBoxes();
   showEditState();
   takeLoadedCheck(answer);
+  takePack(answer.pack);
 }
 
 function takeLoad(answer, drawn) {
@@ -108,6 +110,7 @@ wireView();
 wireStage();
 wireGame(schedulePreview);
 wireActions();
+wirePacks(takeSettings, schedulePreview);
 layoutStage();
 // The first preview is asked for with the settings, not after them: it draws the file as loaded.
 // It is shown first, too: building the panel takes the page longer than the editor takes to draw.
