@@ -35,4 +35,7 @@ bool CachedTexture(const char* path, Image& image) {
   return true;
 }
 
-void ForgetCachedTextures() { TextureCache().clear(); }
+void ForgetCachedTextures(const std::filesystem::path& folder) {
+  const std::string prefix = folder.empty() ? "" : (folder / "").string();
+  std::erase_if(TextureCache(), [&](const auto& entry) { return entry.first.starts_with(prefix); });
+}

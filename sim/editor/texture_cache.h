@@ -2,6 +2,8 @@
 // all its textures, afresh, and decoding them each time would cost most of an edit.
 #pragma once
 
+#include <filesystem>
+
 #include "sim/render/image.h"
 
 // The host's texture decoder (host::TextureDecoder) over the cache: the first request for a
@@ -10,6 +12,6 @@
 // current folder.
 bool CachedTexture(const char* path, Image& image);
 
-// Forgets every decoded texture: the files may have changed (a pack installed, an install
-// undone).
-void ForgetCachedTextures();
+// Forgets the decoded textures of the files in folder, or of every file when it is empty: the
+// files have changed (a pack installed, an install undone) or gone (a pack no longer tried).
+void ForgetCachedTextures(const std::filesystem::path& folder = {});

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/editor/texture_cache.h"
 #include "sim/play/sim_error.h"
 #include "sim/private_temp.h"
 #include "sim/utf8_path.h"
@@ -21,8 +22,13 @@ void TriedPack::Show(PackPart part, const fs::path& gameDir, const fs::path& mod
   const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading_, part);
   auto staged = std::make_unique<StagedHud>(gameDir, chosen);
   trial_ = TryStagedHud(*staged, chosen, modulePath);
+  if (staged_) ForgetCachedTextures(staged_->GameDir());  // its textures are gone with it
   staged_ = std::move(staged);
   part_ = part;
+}
+
+TriedPack::~TriedPack() {
+  if (staged_) ForgetCachedTextures(staged_->GameDir());
 }
 
 const fs::path& TriedPack::StagedGame() const {

@@ -1,7 +1,8 @@
 // A HUD pack the page tries: the uploaded zip kept in a private folder (an install reads it from
 // there, as --install-pack reads the player's file), and the part shown laid over the game
 // folder's HUD in a folder of its own (sim/pack/pack_trial.h), where the plug-in checks and draws
-// it. Nothing of it is written to the game folder.
+// it, its decoded textures cached under that folder's name while it is shown. Nothing of it is
+// written to the game folder.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class TriedPack {
   // A pack read already and not refused (ReadPack); keeps its bytes. Throws SimError when they
   // cannot be kept.
   TriedPack(std::span<const uint8_t> zip, PackReading reading);
+  // Forgets the decoded textures of the pack (sim/editor/texture_cache.h).
+  ~TriedPack();
+  TriedPack(const TriedPack&) = delete;
+  TriedPack& operator=(const TriedPack&) = delete;
 
   // Lays the part over the game folder's HUD as it is now and checks it with the plug-in.
   // Throws SimError when the pack holds nothing of that part, or the HUD cannot be read.
