@@ -13,7 +13,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
+import {openPage, option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
 
 const sim = option('--sim');
 const assets = option('--assets');
@@ -96,12 +96,7 @@ async function main() {
 
     const {editor, address} = await startEditor(sim, game);
     await withBrowser({width: 1400, height: 1000}, async (context) => {
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(String(error)));
-      await page.goto(address);
-      await page.waitForSelector('#setting-Star-fX');
-      await settled(page);
+      const {page, errors} = await openPage(context, address);
       const installed = await frameOf(page);
 
       const tried = {};
