@@ -9,8 +9,8 @@
 #include "sim/pack/pack_install.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/pack/pack_trial.h"
-#include "sim/pack/scratch_folder.h"
 #include "sim/render/file_bytes.h"
+#include "sim/scratch_folder.h"
 #include "sim/utf8_path.h"
 
 namespace {

@@ -1,6 +1,13 @@
 # Writes a C++ source that holds files as byte arrays and lists them for WebFiles
 # (sim/editor/web_files.h). Run as a script: cmake -DOUTPUT=file.cpp -DBASE=folder
 # -DFILES="a;b" -P embed_files.cmake; each file is served at "/" + its path below BASE.
+# -DHEADER=h -DSTRUCT=s -DFUNCTION=f list them for another function of the same shape (the
+# bundled HUD, sim/pack/bundled_hud.h).
+if(NOT HEADER)
+  set(HEADER sim/editor/web_files.h)
+  set(FUNCTION WebFiles)
+  set(STRUCT WebFile)
+endif()
 set(arrays "")
 set(entries "")
 set(index 0)
@@ -19,6 +26,8 @@ foreach(file ${FILES})
     set(type "text/css; charset=utf-8")
   elseif(extension STREQUAL ".png")
     set(type "image/png")
+  elseif(extension STREQUAL ".ini")
+    set(type "text/plain")
   else()
     message(FATAL_ERROR "embed_files: no content type for ${file}")
   endif()
@@ -26,16 +35,16 @@ foreach(file ${FILES})
   string(APPEND entries "    {\"/${name}\", \"${type}\", {kFile${index}, ${size}}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE ${OUTPUT}.new "// Made by cmake/embed_files.cmake from sim/editor/web/; do not edit.
-#include \"sim/editor/web_files.h\"
+file(WRITE ${OUTPUT}.new "// Made by cmake/embed_files.cmake from ${BASE}; do not edit.
+#include \"${HEADER}\"
 
 namespace {
 ${arrays}
-constexpr WebFile kFiles[] = {
+constexpr ${STRUCT} kFiles[] = {
 ${entries}};
 }  // namespace
 
-std::span<const WebFile> WebFiles() { return kFiles; }
+std::span<const ${STRUCT}> ${FUNCTION}() { return kFiles; }
 ")
 # Only a changed source is rebuilt.
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)

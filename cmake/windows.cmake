@@ -96,10 +96,10 @@ if(TARGET velomark-sim)
   file(MAKE_DIRECTORY ${VELOMARK_JSON_LINK_DIR})
   file(CREATE_LINK ${VELOMARK_JSON_INCLUDE_DIR}/nlohmann ${VELOMARK_JSON_LINK_DIR}/nlohmann
        SYMBOLIC)
-  target_include_directories(velomark_sim_parts SYSTEM PUBLIC ${VELOMARK_JSON_LINK_DIR})
+  target_include_directories(velomark_play SYSTEM PUBLIC ${VELOMARK_JSON_LINK_DIR})
   # The simulator's pieces call the host's driver functions, imported from its DLL; the preview
   # asks the shell for the player's pictures folder.
-  target_link_libraries(velomark_sim_parts PUBLIC velomark_host shell32)
+  target_link_libraries(velomark_play PUBLIC velomark_host shell32)
 
   # The layout editor's server: the build machine's header-only Boost.Beast and Asio, linked in
   # alone in the same way. Boost 1.74 under C++20 uses std::exchange without including <utility>

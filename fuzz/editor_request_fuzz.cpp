@@ -5,8 +5,10 @@
 // sanitizer; every answer must be a status the editor gives, its body JSON that parses, a frame
 // whose pixels add up (sim/editor/frame_answer.h) or a page file; no answer may say the editor
 // failed (500); and the game folder's files must stay as they were, except the settings file and
-// its backup after an answer that says it saved them. After such a save the two are put back and
-// the editor reloads, so every input starts alike.
+// its backup after an answer that says it saved them, and the HUD's files and its backups after
+// one that says it installed a HUD pack or undid an install (its "done"). After such a save the
+// two are put back and the editor reloads; after an install the folder is put back whole and the
+// editor started again; so every input starts alike.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +63,33 @@ struct Editor {
   std::map<std::string, std::string> files;  // the game folder as it was made
 };
 
-Editor& TheEditor() {
+std::unique_ptr<Editor>& TheEditor() {
   static std::unique_ptr<Editor> editor = [] {
     PrepareGameFolder();
     return std::make_unique<Editor>();
   }();
-  return *editor;
+  return editor;
+}
+
+// The names an install or an undo may write: the HUD's files, the settings file's backup and
+// the backups of the HUD.
+bool IsHudFile(const std::string& name) {
+  const std::string plugin = (fs::path("SAMPFUNCS") / "Velomark").string() + "/";
+  if (name.rfind(plugin, 0) != 0) return false;
+  const std::string rest = name.substr(plugin.size());
+  return rest == "Velomark.ini" || rest == "Velomark.ini.bak" || rest.rfind("backups", 0) == 0 ||
+         rest.ends_with(".png");
+}
+
+// Puts the game folder back as it was made, for an editor started again.
+void RestoreGameFolder(const std::map<std::string, std::string>& files) {
+  for (const auto& [name, bytes] : FilesOf(GameFolderPath())) {
+    if (files.count(name) == 0) fs::remove_all(GameFolderPath() / name);
+  }
+  for (const auto& [name, bytes] : files) {
+    if (fs::is_directory(GameFolderPath() / name)) continue;
+    std::ofstream(GameFolderPath() / name, std::ios::binary | std::ios::trunc) << bytes;
+  }
 }
 
 // A frame (sim/editor/frame_answer.h): its head, one line of JSON, gives the size of the frame
@@ -92,7 +115,7 @@ void CheckFrame(const std::string& body) {
              "a frame whose pixels do not add up: " + head.dump());
 }
 
-void CheckAnswer(const ApiResponse& answer, int& saves) {
+void CheckAnswer(const ApiResponse& answer, int& saves, int& installs) {
   FUZZ_CHECK(kStatuses.count(answer.status) == 1,
              "status " + std::to_string(answer.status) + ": " + answer.body);
   if (answer.contentType == kFrameContentType) return CheckFrame(answer.body);
@@ -100,19 +123,32 @@ void CheckAnswer(const ApiResponse& answer, int& saves) {
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
   FUZZ_CHECK(body.is_object(), "an answer that is no JSON object: " + answer.body);
   if (body.value("saved", false)) ++saves;
+  if (body.contains("done")) ++installs;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Editor& editor = TheEditor();
+  Editor& editor = *TheEditor();
   int saves = 0;
+  int installs = 0;
   AnswerBytes(
       {reinterpret_cast<const char*>(data), size},
       [&](const ApiRequest& request) { return editor.api.Handle(request); },
-      [&](const ApiResponse& answer) { CheckAnswer(answer, saves); });
+      [&](const ApiResponse& answer) { CheckAnswer(answer, saves, installs); });
 
   std::map<std::string, std::string> now = FilesOf(GameFolderPath());
+  if (installs > 0) {
+    std::map<std::string, std::string> others = editor.files;
+    std::erase_if(now, [](const auto& file) { return IsHudFile(file.first); });
+    std::erase_if(others, [](const auto& file) { return IsHudFile(file.first); });
+    FUZZ_CHECK(now == others, "an install changed more than the HUD's files and its backups");
+    const std::map<std::string, std::string> files = editor.files;
+    TheEditor().reset();
+    RestoreGameFolder(files);
+    TheEditor() = std::make_unique<Editor>();
+    return 0;
+  }
   const std::string name = fs::relative(editor.settings, GameFolderPath()).string();
   const std::string& original = editor.files[name];
   if (saves > 0) {

@@ -10,7 +10,8 @@
 # has settled, with its layout warnings (the module loaded once more and played to the preview's
 # state of everything). Last, the editor's page in headless Chromium (tests/browser): input
 # event to new frame at 1920 × 1080 and 3840 × 2160, and page load to first preview; goals:
-# within a display frame (p90 16.7 ms), median 20 ms, and 200 ms. Figures, not a timed test.
+# within a display frame (p90 16.7 ms), median 20 ms, and 200 ms; and a full HUD pack dropped on
+# the page to its first frame, goal under 300 ms. Figures, not a timed test.
 #
 # Usage: scripts/bench.sh [build folder, default build/bench] [extra Google Benchmark options]
 set -euo pipefail
@@ -59,6 +60,14 @@ echo "=== the layout editor in the browser (goals: 1920 x 1080 p90 16.7 ms, a di
 echo "    3840 x 2160 median 20 ms; page load to first preview 200 ms)"
 if [ -d "$root/tests/browser/node_modules/playwright-core" ] && [ -x /usr/bin/chromium ]; then
   node "$root/tests/browser/editor_speed.mjs" --sim "$build/sim/velomark-sim" --assets "$root/assets"
+else
+  echo "skipped: needs /usr/bin/chromium and tests/browser/node_modules (scripts/install_deps.sh)"
+fi
+
+echo "=== a HUD pack dropped on the editor's page, to its first frame (goal: under 300 ms)"
+if [ -d "$root/tests/browser/node_modules/playwright-core" ] && [ -x /usr/bin/chromium ]; then
+  node "$root/tests/browser/editor_pack_speed.mjs" --sim "$build/sim/velomark-sim" \
+    --assets "$root/assets"
 else
   echo "skipped: needs /usr/bin/chromium and tests/browser/node_modules (scripts/install_deps.sh)"
 fi

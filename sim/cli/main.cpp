@@ -10,6 +10,7 @@
 
 #include "sim/cli/options.h"
 #include "sim/editor/run_editor.h"
+#include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_export.h"
 #include "sim/pack/pack_install.h"
 #include "sim/pack/pack_trial.h"
@@ -103,13 +104,17 @@ int PreviewPack(const Options& options) {
   return kSuccess;
 }
 
+// --install-pack, and --install-bundled (the pack named "the bundled HUD").
 int InstallPackRun(const Options& options) {
-  const PackInstall install = InstallPack(options.game, options.install);
+  const bool bundled = options.installBundled;
+  const PackInstall install = bundled ? InstallBundledHud(options.game, options.install.part)
+                                      : InstallPack(options.game, options.install);
   ListNotInstalled(install.notInstalled);
   std::cout << "velomark-sim: installed " << install.written.size()
             << (install.written.size() == 1 ? " file" : " files") << " of "
-            << Utf8Of(options.install.pack.filename()) << "; the HUD as it was is kept in "
-            << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
+            << (bundled ? "the bundled HUD" : Utf8Of(options.install.pack.filename()))
+            << "; the HUD as it was is kept in " << Utf8Of(install.backup)
+            << " (--undo-install puts it back)\n";
   if (install.warnings > 0) {
     std::cout << "velomark-sim: the layout has " << install.warnings
               << (install.warnings == 1 ? " warning" : " warnings") << " (see --check)\n";
@@ -204,12 +209,12 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (options.check)
       return options.triedPack.empty() ? CheckSettings(options) : CheckPack(options);
-    if (options.installPack) return InstallPackRun(options);
+    if (options.installPack || options.installBundled) return InstallPackRun(options);
     if (options.undoInstall) return UndoInstallRun(options);
     if (options.exportPack) return ExportPackRun(options);
     if (options.installRelease) return InstallReleaseRun(options);
     if (options.edit) {
-      return RunEditor({options.game, options.serving});
+      return RunEditor({options.game, options.serving, options.triedPack});
     }
     if (options.preview && !options.triedPack.empty()) return PreviewPack(options);
     if (options.preview) {

@@ -74,9 +74,10 @@ enum Run : unsigned {
   kUndo = 32,
   kExport = 64,
   kUpdate = 128,
-  kEveryRun = 255,
-  kHelp = 256,
-  kVersion = 512
+  kBundled = 256,
+  kEveryRun = 511,
+  kHelp = 512,
+  kVersion = 1024
 };
 
 // --layout-only and --look-only each choose a part; both together are a contradiction.
@@ -116,7 +117,7 @@ const OptionRow kOptions[] = {
      "NAME\", in order among its effects"},
     {"--out", "DIR", kPlay, [](Options& o, V v) { o.outputs.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
-    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit | kInstall | kExport,
+    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit | kInstall | kExport | kBundled,
      [](Options& o, V v) { o.game.module = Resolved(v); }, "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
@@ -147,10 +148,11 @@ const OptionRow kOptions[] = {
      "later finds the edits an earlier one kept, or any free one when that is taken)"},
     {"--no-browser", "", kEdit, [](Options& o, V) { o.serving.openBrowser = false; },
      "only print the editor's address"},
-    {"--pack", "FILE", kCheck | kPreview, [](Options& o, V v) { o.triedPack = Resolved(v); },
-     "check or preview the HUD pack FILE (a .zip) laid over the game folder's HUD, in a private "
-     "folder: nothing in the game folder changes; --preview writes to the folder \"<pack> "
-     "preview\" beside FILE"},
+    {"--pack", "FILE", kCheck | kPreview | kEdit,
+     [](Options& o, V v) { o.triedPack = Resolved(v); },
+     "check, preview or try in the editor the HUD pack FILE (a .zip) laid over the game folder's "
+     "HUD, in a private folder: nothing in the game folder changes; --preview writes to the "
+     "folder \"<pack> preview\" beside FILE; --edit opens the editor with the pack shown"},
     {"--install-pack", "FILE", kInstall,
      [](Options& o, V v) {
        o.installPack = true;
@@ -161,9 +163,15 @@ const OptionRow kOptions[] = {
      "previous one kept as Velomark.ini.bak) and the textures; refuses a pack that holds anything "
      "but a settings file and pictures, naming each such entry",
      nullptr, kInstall},
-    {"--layout-only", "", kInstall, [](Options& o, V) { ChoosePart(o, PackPart::kLayout); },
+    {"--install-bundled", "", kBundled, [](Options& o, V) { o.installBundled = true; },
+     "go back to the HUD Velomark comes with, built into this program: an install like "
+     "--install-pack's (the HUD as it is kept in SAMPFUNCS/Velomark/backups/, --undo-install "
+     "puts it back)",
+     nullptr, kBundled},
+    {"--layout-only", "", kInstall | kBundled,
+     [](Options& o, V) { ChoosePart(o, PackPart::kLayout); },
      "install only the pack's settings (where the widgets are), keeping your textures"},
-    {"--look-only", "", kInstall, [](Options& o, V) { ChoosePart(o, PackPart::kLook); },
+    {"--look-only", "", kInstall | kBundled, [](Options& o, V) { ChoosePart(o, PackPart::kLook); },
      "install only the pack's textures (font, crosshairs, star), keeping your settings"},
     {"--undo-install", "", kUndo, [](Options& o, V) { o.undoInstall = true; },
      "put back the HUD as it was before the last install, byte for byte, from the newest backup "
@@ -333,7 +341,8 @@ std::string Wrapped(std::string line, std::string_view words, size_t indent) {
 // One line per run: "velomark-sim --preview [--game-dir DIR] [--module FILE] ...".
 std::string Synopsis() {
   std::string text;
-  for (unsigned run : {kPlay, kPreview, kCheck, kEdit, kInstall, kUndo, kExport, kUpdate}) {
+  for (unsigned run :
+       {kPlay, kPreview, kCheck, kEdit, kInstall, kBundled, kUndo, kExport, kUpdate}) {
     std::string words;
     for (const OptionRow& row : kOptions) {
       if (row.selects != run) continue;

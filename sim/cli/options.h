@@ -26,12 +26,14 @@ struct Options {
   // Serve the layout editor for the game folder instead of playing a scenario.
   bool edit = false;
   EditorServing serving;
-  // --check and --preview of a HUD pack instead of the game folder's own HUD, which stays as it
-  // is; empty for the game folder's.
+  // --check, --preview and --edit of a HUD pack over the game folder's own HUD, which stays as
+  // it is; empty for the game folder's.
   std::filesystem::path triedPack;
   // Install a HUD pack, undo the last install, or export the game folder's HUD as a pack.
   bool installPack = false;
-  PackChoice install;
+  PackChoice install;  // its part also for --install-bundled
+  // Install the bundled HUD (sim/pack/bundled_hud.h).
+  bool installBundled = false;
   bool undoInstall = false;
   bool exportPack = false;
   PackSharing sharing;

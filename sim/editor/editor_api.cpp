@@ -33,6 +33,8 @@ const char* KindName(SettingKind kind) {
   return "";
 }
 
+}  // namespace
+
 // The check in every answer: its problems, each with the key the page shows it beside ("" for
 // none), their counts, and the widgets its layout warnings concern, named as the preview's boxes
 // are ("flagged").
@@ -49,6 +51,8 @@ json CheckJson(const SettingsCheck& check) {
           {"warnings", check.warnings},
           {"flagged", check.flagged}};
 }
+
+namespace {
 
 // The status of a save that did not save.
 unsigned NotSavedStatus(SaveOutcome outcome) {
@@ -98,8 +102,7 @@ EditorApi::EditorApi(EditorSession& session, uint16_t port, std::string token)
 
 ApiResponse EditorApi::Handle(const ApiRequest& request) {
   if (std::optional<ApiResponse> refusal = gate_.RefusedHost(request)) return *refusal;
-  std::string_view path = request.target;
-  path = path.substr(0, path.find('?'));
+  const std::string_view path = PathOf(request.target);
   if (path.rfind("/api/", 0) != 0) return ServeWebPage(request.method, path, gate_.Token());
   if (std::optional<ApiResponse> refusal = gate_.RefusedApiCall(request)) return *refusal;
   try {
@@ -131,11 +134,18 @@ ApiResponse EditorApi::Route(const ApiRequest& request, std::string_view path) {
   }
   if (path == "/api/check" && changes) return Check(request.body);
   if (path == "/api/save" && changes) return Save(request.body);
+  if (changes) {
+    if (std::optional<ApiResponse> answer = PackRoute(request, path)) return *answer;
+  }
   return ErrorResponse(
       404, "no such request: " + QuotedRequestText(request.method) + " " + QuotedRequestText(path));
 }
 
 ApiResponse EditorApi::Settings(const std::string& intro) {
+  return JsonResponse(200, SettingsJson(intro));
+}
+
+json EditorApi::SettingsJson(const std::string& intro) {
   json settings = json::array();
   for (const EditorSetting& setting : EditorSettings()) {
     settings.push_back(
@@ -157,7 +167,8 @@ ApiResponse EditorApi::Settings(const std::string& intro) {
   body["base64"] = Base64(loaded.text);
   body["places"] = PlacesJson(loaded.text);
   body["message"] = intro;
-  return JsonResponse(200, body);
+  body["pack"] = PackJson();
+  return body;
 }
 
 // The file a request's values were edited from: its "revision", one this editor gave, or the
@@ -178,8 +189,12 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   const json root = ParseBody(body);
   const std::vector<SettingText> values = ReadValues(root);
   const PreviewGame game = ReadPreviewGame(root);
-  return FrameResponse(
-      session_.Render(session_.EditedText(values, EditedFrom(root)), game.scenario, game.margin));
+  const std::string text = session_.EditedText(values, EditedFrom(root));
+  if (ReadPackStage(root)) {
+    if (session_.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
+    return FrameResponse(session_.RenderPack(text, game.scenario, game.margin));
+  }
+  return FrameResponse(session_.Render(text, game.scenario, game.margin));
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {

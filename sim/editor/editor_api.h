@@ -12,6 +12,18 @@
 //   POST /api/check     the check of the edited values (the page asks once an edit has settled)
 //   POST /api/save      the edited values written into the file, when it is still the revision
 //                       they were edited from (sim/editor/editor_session.h)
+//   HUD packs (editor_api_packs.cpp), each answered with the pack being tried ("pack", null for
+//   none); the three that change the game folder also with the settings as GET /api/settings
+//   gives them, read again:
+//   POST /api/pack/try      the zip's bytes (application/zip): the pack tried, all it holds shown,
+//                           or refused with each entry named; a preview with "stage": "pack"
+//                           draws it
+//   POST /api/pack/show     {"part"}: another part of it shown ("both", "layout", "look")
+//   POST /api/pack/forget   no pack tried any more
+//   POST /api/pack/install  {"part"}: that part of it installed (sim/pack/pack_install.h)
+//   POST /api/pack/bundled  {"part"}: that part of the bundled HUD installed
+//   POST /api/pack/undo     the last install undone
+//   POST /api/pack/share    {"name", "author"}: the game folder's HUD as a pack, to download
 // Values sent with a "revision" are edited from the file at that revision, else from the file as
 // loaded or saved last.
 #pragma once
@@ -19,12 +31,17 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "sim/editor/api_message.h"
 #include "sim/editor/editor_session.h"
 #include "sim/editor/request_gate.h"
+
+// The check in every answer: its problems, each with the key the page shows it beside, their
+// counts, and the widgets its layout warnings concern.
+nlohmann::json CheckJson(const SettingsCheck& check);
 
 class EditorApi {
  public:
@@ -40,6 +57,14 @@ class EditorApi {
   ApiResponse Check(const std::string& body);
   ApiResponse Save(const std::string& body);
   const LoadedSettings& EditedFrom(const nlohmann::json& root) const;
+  nlohmann::json SettingsJson(const std::string& intro);
+
+  // HUD packs (editor_api_packs.cpp); none when the path is not a pack's.
+  std::optional<ApiResponse> PackRoute(const ApiRequest& request, std::string_view path);
+  ApiResponse TryPack(const std::string& body);
+  ApiResponse ChangeHud(const std::string& body, std::string_view path);
+  ApiResponse SharePack(const std::string& body);
+  nlohmann::json PackJson() const;
 
   EditorSession& session_;
   RequestGate gate_;

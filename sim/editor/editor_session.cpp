@@ -6,14 +6,15 @@
 #include <system_error>
 #include <utility>
 
-#include "sim/editor/private_folder.h"
 #include "sim/editor/texture_cache.h"
+#include "sim/editor/tried_pack.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
 #include "sim/play/widget_draws.h"
 #include "sim/render/file_bytes.h"
 #include "sim/render/file_save.h"
+#include "sim/scratch_folder.h"
 #include "sim/utf8_path.h"
 
 namespace {
@@ -24,15 +25,12 @@ namespace fs = std::filesystem;
 SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
   switch (saved.outcome) {
     case FileSaveOutcome::kReadOnly:
-      message = saved.error +
-                ", so nothing was saved. To save here, clear its read-only mark (in its "
-                "Properties, or chmod u+w); or download the edited file.";
+      message = saved.error + ", so nothing was saved. " + kReadOnlyAdvice +
+                "; or download the edited file.";
       return SaveOutcome::kReadOnly;
     case FileSaveOutcome::kNoRights:
-      message = "nothing was saved: " + saved.error +
-                ". This program may not write the game folder: run it as administrator, or "
-                "move the game out of Program Files; or download the edited file and put it "
-                "in place yourself.";
+      message = "nothing was saved: " + saved.error + ". " + kNoRightsAdvice +
+                "; or download the edited file and put it in place yourself.";
       return SaveOutcome::kNoRights;
     default:
       message = "nothing was saved: " + saved.error + "; you can download the edited file.";
@@ -42,8 +40,11 @@ SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
 
 }  // namespace
 
-EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
-    : settingsPath_(SettingsFileIn(gameDir)), modulePath_(std::move(modulePath)) {
+EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath, std::string madeWith)
+    : gameDir_(gameDir),
+      settingsPath_(SettingsFileIn(gameDir)),
+      modulePath_(std::move(modulePath)),
+      madeWith_(std::move(madeWith)) {
   std::error_code error;
   if (!fs::is_directory(gameDir, error)) {
     throw SimError(Utf8Of(gameDir) + (fs::exists(gameDir, error)
@@ -53,23 +54,11 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   folder_ = Utf8Of(fs::weakly_canonical(fs::absolute(gameDir, error), error));
   Reload();
 
-  privateFolder_ = std::make_unique<PrivateFolder>();
+  privateFolder_ = std::make_unique<ScratchFolder>("game");
   privateRoot_ = privateFolder_->Path();
-  const fs::path pluginFolder = settingsPath_.parent_path();
-  const fs::path privatePluginFolder = privateRoot_ / fs::relative(pluginFolder, gameDir, error);
-  privateSettings_ = privatePluginFolder / settingsPath_.filename();
-  fs::create_directories(privatePluginFolder, error);
-  if (error) {
-    throw SimError("cannot create the editor's private folder " + Utf8Of(privateRoot_) + ": " +
-                   error.message());
-  }
-  // The textures, and whatever else lies beside the settings file; not the settings themselves.
-  for (const fs::directory_entry& entry : fs::directory_iterator(pluginFolder, error)) {
-    if (entry.path().filename() == settingsPath_.filename()) continue;
-    std::error_code copyError;
-    fs::copy(entry.path(), privatePluginFolder / entry.path().filename(),
-             fs::copy_options::recursive | fs::copy_options::skip_symlinks, copyError);
-  }
+  privateSettings_ = privateRoot_ / fs::relative(settingsPath_.parent_path(), gameDir, error) /
+                     settingsPath_.filename();
+  CopyGameFolder();
   fs::current_path(privateRoot_, error);
   if (error) {
     throw SimError("cannot enter the editor's private folder " + Utf8Of(privateRoot_) + ": " +
@@ -77,7 +66,29 @@ EditorSession::EditorSession(const fs::path& gameDir, fs::path modulePath)
   }
 }
 
+// The textures, and whatever else lies beside the settings file; not the settings themselves.
+// What was copied before goes first: an undo may have removed a texture.
+void EditorSession::CopyGameFolder() {
+  const fs::path pluginFolder = settingsPath_.parent_path();
+  const fs::path privatePluginFolder = privateSettings_.parent_path();
+  std::error_code error;
+  fs::remove_all(privatePluginFolder, error);
+  fs::create_directories(privatePluginFolder, error);
+  if (error) {
+    throw SimError("cannot create the editor's private folder " + Utf8Of(privateRoot_) + ": " +
+                   error.message());
+  }
+  privateWritten_ = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(pluginFolder, error)) {
+    if (entry.path().filename() == settingsPath_.filename()) continue;
+    std::error_code copyError;
+    fs::copy(entry.path(), privatePluginFolder / entry.path().filename(),
+             fs::copy_options::recursive | fs::copy_options::skip_symlinks, copyError);
+  }
+}
+
 EditorSession::~EditorSession() {
+  tried_.reset();
   std::error_code error;
   // A folder in use cannot be removed on Windows.
   fs::current_path(fs::temp_directory_path(error), error);
@@ -136,9 +147,14 @@ SettingsCheck EditorSession::Check(const std::string& text) {
 
 Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
                               ScreenMargin margin) {
-  Preview preview;
   WritePrivateSettings(text);
   glyphMemo_.WillRead(text);
+  return DrawHere(scenario, margin, &glyphMemo_);
+}
+
+Preview EditorSession::DrawHere(const Scenario& scenario, ScreenMargin margin,
+                                MoneyGlyphMemo* memo) const {
+  Preview preview;
   SnapshotRenderer frame;
   // Cut while the module is loaded: the frame's draws point into the host's textures, which go
   // when the scenario ends.
@@ -151,7 +167,7 @@ Preview EditorSession::Render(const std::string& text, const Scenario& scenario,
         preview.pieces =
             CutDrawnPieces(frame, preview.widgets, preview.width, preview.height, margin);
       },
-      &glyphMemo_);
+      memo);
   return preview;
 }
 

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,13 @@
 #include "sim/editor/settings_document.h"
 #include "sim/editor/shown_text.h"
 #include "sim/editor/widget_boxes.h"
+#include "sim/pack/pack_install.h"
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
 #include "sim/play/widget_draws.h"
 
-class PrivateFolder;  // sim/editor/private_folder.h
+class ScratchFolder;  // sim/scratch_folder.h
+class TriedPack;      // sim/editor/tried_pack.h
 
 // A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
 // rest of it transparent, and where each widget drew. Its check is asked for apart (Check): the
@@ -73,7 +77,9 @@ class EditorSession {
  public:
   // Reads the game folder's settings file (a missing one counts as empty) and prepares the
   // private folder. Throws SimError when the game folder or the private folder is not usable.
-  EditorSession(const std::filesystem::path& gameDir, std::filesystem::path modulePath);
+  // madeWith names the program in the About.txt of a shared HUD ("velomark-sim 1.2.3").
+  EditorSession(const std::filesystem::path& gameDir, std::filesystem::path modulePath,
+                std::string madeWith = "velomark-sim");
   // Removes the private folder.
   ~EditorSession();
   EditorSession(const EditorSession&) = delete;
@@ -115,13 +121,43 @@ class EditorSession {
   // the session has served (Served).
   SaveResult Save(const SaveRequest& request);
 
+  // ---- HUD packs (editor_session_packs.cpp). Nothing but an install, an undo or going back
+  // to the bundled HUD writes to the game folder; each is an install of sim/pack/pack_install.h,
+  // after which the session follows the game folder: the settings read again (a new revision),
+  // the private copy's textures copied again and the decoded ones forgotten.
+
+  // Tries a pack read already and not refused, showing all it holds. Throws SimError when it
+  // cannot be laid out.
+  void TryPack(std::span<const uint8_t> zip, PackReading reading);
+  // The pack being tried, or null.
+  const TriedPack* Tried() const { return tried_.get(); }
+  // Shows another part of the pack being tried (there must be one).
+  void ShowPackPart(PackPart part);
+  void ForgetPack();
+  // The pack being tried (there must be one), as Render draws the installed HUD; the edited
+  // text is drawn only when the pack's own settings are not shown.
+  Preview RenderPack(const std::string& text, const Scenario& scenario, ScreenMargin margin = {});
+  // Installs the part of the pack being tried (there must be one), or of the bundled HUD.
+  PackInstall InstallTried(PackPart part);
+  PackInstall InstallBundled(PackPart part);
+  PackUndo UndoInstall();
+  // The game folder's HUD as a pack to share (sim/pack/pack_export.h).
+  std::vector<uint8_t> ExportHud(const std::string& name, const std::string& author);
+
  private:
   void Serve(LoadedSettings settings);
   void WritePrivateSettings(const std::string& text);
+  void CopyGameFolder();
+  // Draws the scenario's last frame with the settings and textures of the current folder.
+  Preview DrawHere(const Scenario& scenario, ScreenMargin margin, MoneyGlyphMemo* memo) const;
+  PackInstall Install(const std::function<PackInstall(const GameTarget&)>& install);
+  void FollowGameFolder();
 
+  std::filesystem::path gameDir_;
   std::filesystem::path settingsPath_;
   std::filesystem::path modulePath_;
-  std::unique_ptr<PrivateFolder> privateFolder_;
+  std::string madeWith_;
+  std::unique_ptr<ScratchFolder> privateFolder_;
   std::filesystem::path privateRoot_;
   std::filesystem::path privateSettings_;
   std::string folder_;
@@ -133,5 +169,8 @@ class EditorSession {
   std::string latest_;
   std::string lastWritten_;  // what the private settings file holds
   bool privateWritten_ = false;
-  MoneyGlyphMemo glyphMemo_;  // of the last preview, for the next
+  // Of the last preview of the installed HUD, for the next; forgotten when the game folder's
+  // textures change. A tried pack's previews keep none: its look and layout are its own.
+  MoneyGlyphMemo glyphMemo_;
+  std::unique_ptr<TriedPack> tried_;
 };

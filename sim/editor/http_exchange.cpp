@@ -3,11 +3,14 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 
 #include "sim/editor/json_answer.h"
+#include "sim/editor/request_gate.h"
+#include "sim/pack/pack_files.h"
 
 namespace {
 
@@ -27,12 +30,25 @@ std::string HeaderOf(const HttpRequest& request, const char* name) {
 
 }  // namespace
 
-void LimitRequest(RequestParser& parser) {
-  parser.header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
-  parser.body_limit(kMaxBodyBytes);
+size_t BodyLimitOf(const HttpRequest& request) {
+  const std::string_view target(request.target().data(), request.target().size());
+  return PathOf(target) == kPackUploadPath ? kPackMaxFileBytes : kMaxBodyBytes;
 }
 
-std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
+void LimitRequest(RequestParser& parser) {
+  parser.header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
+  parser.body_limit(std::max(kMaxBodyBytes, kPackMaxFileBytes));
+}
+
+std::optional<ApiResponse> LimitBody(RequestParser& parser) {
+  const size_t limit = BodyLimitOf(parser.get());
+  const boost::optional<std::uint64_t> length = parser.content_length();
+  if (length && *length > limit) return AnswerUnreadable(http::error::body_limit, limit);
+  parser.body_limit(limit);  // a chunked body, counted as it comes
+  return std::nullopt;
+}
+
+std::optional<ApiResponse> AnswerUnreadable(beast::error_code error, size_t bodyLimit) {
   if (error == http::error::end_of_stream || error == beast::error::timeout ||
       error == asio::error::eof || error == asio::error::connection_reset ||
       error == asio::error::operation_aborted || error == http::error::partial_message) {
@@ -44,7 +60,7 @@ std::optional<ApiResponse> AnswerUnreadable(beast::error_code error) {
   }
   if (error == http::error::body_limit) {
     return ErrorResponse(
-        413, "the request's body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+        413, "the request's body is larger than " + std::to_string(bodyLimit) + " bytes");
   }
   return ErrorResponse(400, "not a request this editor understands: " + error.message());
 }
@@ -90,24 +106,37 @@ void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
   while (!bytes.empty()) {
     RequestParser parser;
     LimitRequest(parser);
-    parser.eager(true);
     beast::error_code error;
     size_t used = 0;
-    // The parser takes a message in parts; "need more" with nothing taken means the bytes end
-    // inside the message, as when the peer stops sending.
+    // The parser takes a message in parts, the header first, as the server reads it; "need
+    // more" with nothing taken means the bytes end inside the message, as when the peer stops
+    // sending.
+    bool headerLimited = false;  // the body held to its request's limit
     for (;;) {
       const size_t taken =
           parser.put(asio::buffer(bytes.data() + used, bytes.size() - used), error);
       used += taken;
       if (error == http::error::need_more) error = {};
-      if (error || parser.is_done()) break;
+      if (error) break;
+      if (parser.is_header_done() && !headerLimited) {
+        headerLimited = true;
+        if (const std::optional<ApiResponse> refusal = LimitBody(parser)) {
+          answered(*refusal);
+          return;
+        }
+        parser.eager(true);
+      }
+      if (parser.is_done()) break;
       if (taken == 0 || used == bytes.size()) {
         parser.put_eof(error);
         break;
       }
     }
     if (error) {
-      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error)) answered(*answer);
+      const size_t limit = BodyLimitOf(parser.get());  // the request line is read by then
+      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error, limit)) {
+        answered(*answer);
+      }
       return;
     }
     if (!parser.is_done()) return;

@@ -20,12 +20,23 @@ using RequestHandler = std::function<ApiResponse(const ApiRequest&)>;
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using RequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
-// Sets the header and body limits above.
+// The largest body the request, its header read, may carry: a pack the page tries
+// (kPackUploadPath), or the JSON of the others.
+size_t BodyLimitOf(const HttpRequest& request);
+
+// Sets the header limit above, and the body's to the largest any request may carry, until the
+// header says which request it is.
 void LimitRequest(RequestParser& parser);
+
+// Once the header is read: the refusal of a body larger than its request may carry, or nullopt,
+// the parser then limited to it.
+std::optional<ApiResponse> LimitBody(RequestParser& parser);
 
 // The answer to a request the parser stopped on (too large, not HTTP); nullopt when there is
 // nobody to answer (the peer closed, a deadline passed, the server closed the connection).
-std::optional<ApiResponse> AnswerUnreadable(boost::beast::error_code error);
+// bodyLimit: the one the request was held to.
+std::optional<ApiResponse> AnswerUnreadable(boost::beast::error_code error,
+                                            size_t bodyLimit = kMaxBodyBytes);
 
 // The refusal of a request that names its Host or Origin more than once, or nullopt: which one
 // would the gate check?

@@ -77,6 +77,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void OnHeader(beast::error_code error) {
+    if (!error) {
+      if (const std::optional<ApiResponse> refusal = LimitBody(*parser_)) {
+        waiting_ = false;
+        Send(*refusal, false);
+        return;
+      }
+    }
     if (error || parser_->is_done()) {
       OnRead(error);
       return;
@@ -92,7 +99,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     waiting_ = false;
     if (closed_) return;
     if (error) {
-      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error)) {
+      // The request line is read by the time a body is too large.
+      const size_t limit = BodyLimitOf(parser_->get());
+      if (const std::optional<ApiResponse> answer = AnswerUnreadable(error, limit)) {
         Send(*answer, false);
       } else {
         Close();

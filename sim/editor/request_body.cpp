@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/json_depth.h"
@@ -142,4 +143,30 @@ bool ReadAcceptErrors(const json& root) {
   const json accept = root.value("acceptErrors", json(false));
   if (!accept.is_boolean()) throw Refused{400, "\"acceptErrors\" must be true or false"};
   return accept.get<bool>();
+}
+
+bool ReadPackStage(const json& root) {
+  const json stage = root.value("stage", json("installed"));
+  if (stage == "installed") return false;
+  if (stage == "pack") return true;
+  throw Refused{400, "\"stage\" must be \"installed\" or \"pack\""};
+}
+
+PackPart ReadPackPart(const json& root) {
+  const json part = root.value("part", json("both"));
+  if (part == "both") return PackPart::kBoth;
+  if (part == "layout") return PackPart::kLayout;
+  if (part == "look") return PackPart::kLook;
+  throw Refused{400, "\"part\" must be \"both\", \"layout\" or \"look\""};
+}
+
+SharingWords ReadSharingWords(const json& root) {
+  SharingWords words;
+  for (auto [key, text] : {std::pair{"name", &words.name}, std::pair{"author", &words.author}}) {
+    const json value = root.value(key, json(""));
+    if (!value.is_string()) throw Refused{400, std::string(key) + ": must be a string"};
+    *text = value.get<std::string>();
+    CheckValueText(key, *text);
+  }
+  return words;
 }

@@ -11,6 +11,7 @@
 
 #include "sim/editor/frame_pieces.h"
 #include "sim/editor/settings_document.h"
+#include "sim/pack/pack_trial.h"
 #include "sim/play/scenario.h"
 
 // A request the editor refuses: thrown by the readers below, answered with the status.
@@ -44,3 +45,17 @@ std::optional<std::string> ReadRevision(const nlohmann::json& root, const char* 
 // "acceptErrors": save even when the plug-in would not start with the settings; false when
 // absent.
 bool ReadAcceptErrors(const nlohmann::json& root);
+
+// Which HUD the preview draws: "stage": "installed" (the game folder's, as edited; the default)
+// or "pack" (the pack being tried).
+bool ReadPackStage(const nlohmann::json& root);
+
+// "part": "both", "layout" or "look" of a HUD pack; both when absent.
+PackPart ReadPackPart(const nlohmann::json& root);
+
+// "name" and "author" of a shared HUD, each one line; empty when absent.
+struct SharingWords {
+  std::string name;
+  std::string author;
+};
+SharingWords ReadSharingWords(const nlohmann::json& root);

@@ -26,6 +26,8 @@ bool IsOneOf(std::string text, const std::string (&names)[2]) {
 
 }  // namespace
 
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+
 RequestGate::RequestGate(uint16_t port, std::string token) : token_(std::move(token)) {
   const std::string number = std::to_string(port);
   hosts_[0] = std::string("127.0.0.1:").append(number);
@@ -51,8 +53,10 @@ std::optional<ApiResponse> RequestGate::RefusedApiCall(const ApiRequest& request
     return ErrorResponse(405, QuotedRequestText(request.method) + " is not allowed here");
   }
   if (std::optional<ApiResponse> refusal = RefusedOrigin(request)) return refusal;
-  if (request.contentType.rfind("application/json", 0) != 0) {
-    return ErrorResponse(415, "the request body must be application/json");
+  const std::string_view type = PathOf(request.target) == kPackUploadPath ? kPackUploadType
+                                                                          : "application/json";
+  if (!std::string_view(request.contentType).starts_with(type)) {
+    return ErrorResponse(415, "the request body must be " + std::string(type));
   }
   return std::nullopt;
 }

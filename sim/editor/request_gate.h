@@ -8,8 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sim/editor/api_message.h"
+
+// The one request whose body is not JSON: a HUD pack the page tries, as the zip's bytes.
+inline constexpr std::string_view kPackUploadPath = "/api/pack/try";
+inline constexpr std::string_view kPackUploadType = "application/zip";
+
+// The request's path, without its query.
+std::string_view PathOf(std::string_view target);
 
 class RequestGate {
  public:
@@ -22,7 +30,8 @@ class RequestGate {
   std::optional<ApiResponse> RefusedHost(const ApiRequest& request) const;
 
   // The refusal of an /api/ request that lacks the token, is neither GET nor POST, or changes
-  // something (POST) from another page or without a JSON body; nullopt when it may go on.
+  // something (POST) from another page or without a JSON body (a pack's upload: without a zip);
+  // nullopt when it may go on.
   std::optional<ApiResponse> RefusedApiCall(const ApiRequest& request) const;
 
   // The refusal of a request that does not come from the editor's own page (its Origin), or

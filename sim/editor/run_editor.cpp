@@ -25,7 +25,11 @@ extern char** environ;
 #include "sim/editor/folder_port.h"
 #include "sim/editor/http_server.h"
 #include "sim/editor/random_token.h"
+#include "sim/pack/pack_reading.h"
+#include "sim/play/sim_error.h"
+#include "sim/render/file_bytes.h"
 #include "sim/utf8_path.h"
+#include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
 namespace {
 
@@ -46,8 +50,24 @@ void OpenBrowser(const std::string& address) {
 #endif
 }
 
+// The pack the page opens with, refused before anything is served as --check --pack refuses it.
+void TryPackFile(EditorSession& session, const std::filesystem::path& pack) {
+  if (std::filesystem::file_size(pack) > kPackMaxFileBytes) {
+    throw SimError(Utf8Of(pack) + ": the pack is larger than any HUD; nothing was tried");
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(Utf8Of(pack), bytes, error)) throw SimError(error);
+  PackReading reading = ReadPack(bytes);
+  if (reading.Refused()) throw SimError(RefusalMessage(reading.refusals, "nothing was tried"));
+  session.TryPack(bytes, std::move(reading));
+  std::cout << "velomark-sim: trying the HUD pack " << Utf8Of(pack) << '\n';
+}
+
 int Serve(const EditorRequest& request) {
-  EditorSession session(request.game.gameDir, request.game.module);
+  EditorSession session(request.game.gameDir, request.game.module,
+                        std::string("velomark-sim ") + VELOMARK_PRODUCT_VERSION);
+  if (!request.pack.empty()) TryPackFile(session, request.pack);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
   const uint16_t ownPort = FolderPort(session.Folder());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "sim/play/game_target.h"
@@ -15,9 +16,10 @@ struct EditorServing {
 struct EditorRequest {
   GameTarget game;
   EditorServing serving;
+  std::filesystem::path pack;  // a HUD pack the page opens trying; empty for none
 };
 
 // Serves the editor for the game folder's settings until interrupted. Returns the exit status:
 // 0 when stopped, 2 (after one line on standard error) when the game folder, the module or the
-// port is not usable.
+// port is not usable, or the pack to try cannot be read or is refused.
 int RunEditor(const EditorRequest& request);

@@ -6,6 +6,7 @@
 
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
 #include "sim/render/file_bytes.h"
 #include "sim/render/file_save.h"
 #include "sim/utf8_path.h"
@@ -63,6 +64,11 @@ fs::path WriteBackup(const fs::path& gameDir, const std::vector<ZipFileToWrite>&
   const fs::path folder = BackupsFolder(gameDir);
   std::error_code error;
   fs::create_directories(folder, error);
+  if (!error) error = CanCreateFilesIn(folder);
+  if (IsLackOfRights(error)) {
+    throw HudNotWritable("cannot write " + Utf8Of(folder) + ": " + error.message() + "; " +
+                         kNothingInstalled + ". " + kNoRightsAdvice + ".");
+  }
   if (error) {
     throw SimError("cannot make the backups folder " + Utf8Of(folder) + ": " + error.message() +
                    "; " + kNothingInstalled);
@@ -149,6 +155,12 @@ void CheckHudFilesWritable(const fs::path& gameDir, const std::vector<HudChange>
     std::error_code error;
     if (!fs::exists(path.parent_path(), error)) continue;  // made when written
     const FileSave savable = SavableAsIs(path);
+    if (savable.outcome == FileSaveOutcome::kNoRights) {
+      throw HudNotWritable(savable.error + "; " + kNothingInstalled + ". " + kNoRightsAdvice + ".");
+    }
+    if (savable.outcome == FileSaveOutcome::kReadOnly) {
+      throw HudNotWritable(savable.error + "; " + kNothingInstalled + ". " + kReadOnlyAdvice + ".");
+    }
     if (savable.outcome != FileSaveOutcome::kSaved) {
       throw SimError(savable.error + "; " + kNothingInstalled);
     }

@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "sim/play/sim_error.h"
 #include "sim/zip/zip_writer.h"
 
 inline constexpr const char* kBackupsFolder = "backups";
 inline constexpr const char* kNothingInstalled = "nothing was installed";
+
+// Thrown when this program may not write the game folder's HUD (the folder, a file marked
+// read-only, a read-only disk): nothing was installed, and the words say what the player can do.
+class HudNotWritable : public SimError {
+ public:
+  using SimError::SimError;
+};
 
 std::filesystem::path BackupsFolder(const std::filesystem::path& gameDir);
 

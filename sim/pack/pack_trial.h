@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sim/pack/pack_reading.h"
-#include "sim/pack/scratch_folder.h"
 #include "sim/play/settings_check.h"
+#include "sim/scratch_folder.h"
 #include "sim/zip/zip_writer.h"
 
 enum class PackPart { kBoth, kLayout, kLook };

@@ -17,6 +17,15 @@ enum class FileSaveOutcome {
   kFailed,    // anything else: a full disk, a failed rename
 };
 
+// What a player can do when this program may not write the game folder (kNoRights): the words
+// of the editor's save and of a pack's install.
+inline constexpr const char* kNoRightsAdvice =
+    "This program may not write the game folder: run it as administrator, or move the game out "
+    "of Program Files";
+// And when the file is marked read-only (kReadOnly).
+inline constexpr const char* kReadOnlyAdvice =
+    "To write it, clear its read-only mark (in its Properties, or chmod u+w)";
+
 struct FileSave {
   FileSaveOutcome outcome = FileSaveOutcome::kSaved;
   std::string error;  // for the player, the file named, when not saved

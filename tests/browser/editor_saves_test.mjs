@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
+import {openPage, option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
 
 const sim = option('--sim');
 const assets = option('--assets');
@@ -66,16 +66,6 @@ async function waitForStatus(page, pattern) {
   await page.waitForFunction((source) => new RegExp(source).test(
       document.querySelector('#status').textContent), pattern.source);
   return statusOf(page);
-}
-
-async function openPage(context, address) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(address);
-  await page.waitForSelector('#setting-Star-fX');
-  await settled(page);
-  return {page, errors};
 }
 
 async function edit(page, section, key, value) {

@@ -80,3 +80,14 @@ export function percentile(values, fraction) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)];
 }
+
+// A new page of the editor at address, loaded and settled, with the errors it throws collected.
+export async function openPage(context, address) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(address);
+  await page.waitForSelector('#setting-Star-fX');
+  await settled(page);
+  return {page, errors};
+}

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "sim/editor/editor_session.h"
-#include "sim/editor/private_folder.h"
+#include "sim/scratch_folder.h"
 #include "tests/number_words_cases.h"
 #include "tests/settings_file.h"
 
@@ -17,7 +17,7 @@ namespace {
 // line and key included (tests/sim/settings_check_test.cpp).
 TEST(EditorSessionTest, ChecksNumbersInTheWordsOfTheCommandLine) {
   const fs::path start = fs::current_path();
-  PrivateFolder folder;
+  ScratchFolder folder("test");
   const fs::path game = folder.Path() / "game";
   fs::copy(VELOMARK_ASSETS_DIR, game, fs::copy_options::recursive);
   {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/settings_table.h"
-#include "sim/editor/private_folder.h"
 #include "sim/editor/request_body.h"
 #include "sim/play/png_files.h"
 #include "sim/play/preview_states.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/widget_draws.h"
+#include "sim/scratch_folder.h"
 #include "tests/settings_file.h"
 
 namespace fs = std::filesystem;
@@ -167,7 +167,7 @@ class WidgetDrawsTest : public ::testing::Test {
   }
 
  private:
-  PrivateFolder folder_;
+  ScratchFolder folder_{"test"};
   fs::path start_;
   bool everyGlyphTexture_ = true;
 };

@@ -53,9 +53,7 @@ json BodyOf(const Answer& answer) {
 
 // GET /api/settings as the page asks for it.
 json Settings(const EditorProcess& editor) {
-  std::string request = editor.Get("/api/settings");
-  request.insert(request.find("\r\n\r\n"), "\r\nX-Velomark-Token: " + editor.token);
-  return BodyOf(editor.Send(request));
+  return BodyOf(editor.Send(editor.GetApi("/api/settings")));
 }
 
 Page Load(const EditorProcess& editor) {

@@ -104,8 +104,32 @@ int EditorProcess::Stop(int signal) {
   return status;
 }
 
+std::string FromBase64(const std::string& text) {
+  static const std::string digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const size_t digit = digits.find(c);
+    if (digit == std::string::npos) break;
+    bits = (bits << 6) | static_cast<uint32_t>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
 std::string EditorProcess::Get(const std::string& target) const {
   return "GET " + target + " HTTP/1.1\r\nHost: " + Host() + "\r\nConnection: close\r\n\r\n";
+}
+
+std::string EditorProcess::GetApi(const std::string& target) const {
+  return "GET " + target + " HTTP/1.1\r\nHost: " + Host() + "\r\nX-Velomark-Token: " + token +
+         "\r\nConnection: close\r\n\r\n";
 }
 
 std::string EditorProcess::Post(const std::string& target, const std::string& body,

@@ -20,6 +20,9 @@ struct Answer {
 // Every file of a folder with its contents, by path relative to the folder.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder);
 
+// Base64 text (as the editor's answers hold files) decoded.
+std::string FromBase64(const std::string& text);
+
 class EditorProcess {
  public:
   EditorProcess() = default;
@@ -38,6 +41,8 @@ class EditorProcess {
   pid_t Pid() const { return pid_; }
   std::string Host() const { return "127.0.0.1:" + std::to_string(port); }
   std::string Get(const std::string& target) const;
+  // A GET of the API as the page sends it, with the run's token.
+  std::string GetApi(const std::string& target) const;
   // A POST as the page sends it, with some header lines replaced or left out ("").
   std::string Post(const std::string& target, const std::string& body,
                    const std::map<std::string, std::string>& changed = {}) const;

@@ -30,6 +30,7 @@
 #  include <vector>
 
 #  include "sim/editor/http_server.h"
+#  include "sim/zip/zip_writer.h"
 #  include "tests/sim/editor_process.h"
 #  include "tests/sim/sim_tool.h"
 
@@ -108,7 +109,35 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: " +
            origin + "\r\nSec-WebSocket-Protocol: " + protocols + "\r\n\r\n";
   };
+  // HUD packs come as the zip's bytes, and only to the one request that takes them.
+  const std::map<std::string, std::string> zipBody = {{"Content-Type", "application/zip"}};
+  const std::vector<uint8_t> programZip = WriteZip({{"x.asi", {'M', 'Z', 0x90, 0}}});
+  const std::string program(programZip.begin(), programZip.end());
+  const auto packWith = [&](std::map<std::string, std::string> changed) {
+    changed.insert(zipBody.begin(), zipBody.end());
+    return Post("/api/pack/try", program, changed);
+  };
+  std::string oversized = Post("/api/pack/try", "", zipBody);
+  oversized.replace(oversized.find("Content-Length: 0"), 17, "Content-Length: 40000000");
   const std::vector<Hostile> cases = {
+      {"a pack without the token", packWith({{"X-Velomark-Token", ""}}), 403, "token"},
+      {"a pack from another site", packWith({{"Origin", "http://attacker.example"}}), 403,
+       "own page"},
+      {"a pack sent as a form", packWith({{"Content-Type", "text/plain"}}), 415, "application/zip"},
+      {"a zip sent to the save", Post("/api/save", program, zipBody), 415, "application/json"},
+      {"a pack larger than any HUD", oversized, 413, "larger than 34603008"},
+      {"a pack holding a program", Post("/api/pack/try", program, zipBody), 422, "x.asi"},
+      {"a pack that is no zip", Post("/api/pack/try", "PK\x03\x04 and then nothing", zipBody), 422,
+       "nothing was tried"},
+      {"a part of a pack that is no part", Post("/api/pack/show", R"({"part": "all"})"), 400,
+       R"(\"part\" must be)"},
+      {"an install of no pack tried", Post("/api/pack/install", "{}"), 409, "no HUD pack"},
+      {"a preview of no pack tried", Post("/api/preview", R"({"values": {}, "stage": "pack"})"),
+       409, "no HUD pack"},
+      {"a stage that is none", Post("/api/preview", R"({"values": {}, "stage": "../x"})"), 400,
+       R"(\"stage\" must be)"},
+      {"a shared HUD's name of two lines", Post("/api/pack/share", R"({"name": "a\nb"})"), 400,
+       "one line"},
       {"the frames' stream without the token", opening("http://" + host, "velomark-frames"), 403,
        "token"},
       {"the frames' stream with a wrong token",

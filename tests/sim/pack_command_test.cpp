@@ -131,6 +131,26 @@ TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
   EXPECT_THAT(again.standardError, HasSubstr("there is no install to undo"));
 }
 
+// The HUD the program carries is installed like a pack: the bundled look over the player's
+// layout here, undone like any install; a pack file is not what it takes.
+TEST_F(PackCommandTest, InstallsTheBundledHudAndUndoesIt) {
+  fs::copy_file(Plugin() / "characters" / "8.png", Plugin() / "characters" / "0.png",
+                fs::copy_options::overwrite_existing);
+  const auto before = Snapshot(game);
+  const ToolResult installed = Run({"--install-bundled", "--look-only", "--game-dir", kGame});
+  ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
+  EXPECT_THAT(installed.standardOutput, HasSubstr("installed 18 files of the bundled HUD"));
+  const fs::path bundled = fs::path(VELOMARK_SOURCE_DIR) / "assets" / kPlugin;
+  EXPECT_EQ(Bytes(Plugin() / "characters" / "0.png"), Bytes(bundled / "characters" / "0.png"));
+  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
+  ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
+  EXPECT_EQ(Snapshot(game), before) << "the undo did not put back the player's look";
+
+  const ToolResult misused = Run({"--install-bundled", "--pack", "other.zip", "--game-dir", kGame});
+  EXPECT_EQ(misused.exitCode, 2);
+  EXPECT_THAT(misused.standardError, HasSubstr("--install-bundled takes only"));
+}
+
 // Undo goes back one install at a time, newest first.
 TEST_F(PackCommandTest, UndoStepsBackThroughInstalls) {
   const auto original = Snapshot(Plugin());

@@ -17,6 +17,7 @@ import {layoutStage, wireView} from './view.js';
 import {onResume, sayStopped} from './connection.js';
 import {keep, keepSoon} from './kept.js';
 import {offerKeptEdits, save, takeLoadWith} from './saves.js';
+import {takePack, wirePacks} from './pack.js';
 
 // ---- loading and saving
 
@@ -29,6 +30,7 @@ function takeSettings(answer) {
   drawBoxes();
   showEditState();
   takeLoadedCheck(answer);
+  takePack(answer.pack);
 }
 
 function takeLoad(answer, drawn) {
@@ -114,6 +116,7 @@ wireView();
 wireStage();
 wireGame(schedulePreview);
 wireActions();
+wirePacks(takeSettings, schedulePreview);
 layoutStage();
 loaded.then(async (answer) => {
   await firstPreview;

@@ -26,7 +26,7 @@ export function previewGameFrom(source) { gameOf = source; }
 export function previewBody() {
   const {game, moneyChange} = gameOf();
   return {values: state.values(), revision: state.file().revision || undefined, game,
-          screen: state.screen(), margin: state.margin(), moneyChange};
+          screen: state.screen(), margin: state.margin(), moneyChange, stage: state.stage()};
 }
 
 // Only one preview is asked for at a time; while it is drawn, later changes wait, and only the

@@ -25,6 +25,10 @@ const data = {
   widgets: [],       // the last preview's boxes, in screen pixels: {name, x0, y0, x1, y1}
   check: {problems: [], errors: 0, flagged: []},
   selected: null,    // a widget name
+  // A HUD pack being tried, as the editor describes it (pack.js), and which HUD the stage shows:
+  // 'installed' or 'pack'.
+  triedPack: null,
+  stage: 'installed',
 };
 
 const editListeners = [];
@@ -53,6 +57,8 @@ export const loadedValue = (name) => data.loaded[name];
 export const values = () => data.values;
 export const file = () => data.file;
 export const canUndo = () => data.undo.length > 0;
+export const triedPack = () => data.triedPack;
+export const stage = () => data.stage;
 export const canRedo = () => data.redo.length > 0;
 
 export function sectionWords(section) {
@@ -119,6 +125,9 @@ export function setScreen(size) {
 }
 
 export function setSelected(name) { data.selected = name; }
+
+export function setTriedPack(pack) { data.triedPack = pack; }
+export function setStage(name) { data.stage = name; }
 
 // ---- edits
 

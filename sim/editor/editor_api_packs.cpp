@@ -1,0 +1,157 @@
+// The editor's routes for HUD packs (sim/editor/editor_api.h): trying one beside the installed
+// HUD, installing it, undoing an install, going back to the bundled HUD and sharing the HUD.
+// The page reads the answers as data: the pack's parts, its check, the entries refused or not
+// installed, each a field of its own.
+#include <nlohmann/json.hpp>
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/editor/base64.h"
+#include "sim/editor/editor_api.h"
+#include "sim/editor/json_answer.h"
+#include "sim/editor/request_body.h"
+#include "sim/editor/request_gate.h"
+#include "sim/editor/tried_pack.h"
+#include "sim/pack/bundled_hud.h"
+#include "sim/pack/pack_reading.h"
+#include "sim/play/sim_error.h"
+#include "sim/utf8_path.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const char* PartName(PackPart part) {
+  switch (part) {
+    case PackPart::kBoth: return "both";
+    case PackPart::kLayout: return "layout";
+    case PackPart::kLook: return "look";
+  }
+  return "";
+}
+
+json RefusalsJson(const std::vector<PackRefusal>& refusals) {
+  json list = json::array();
+  for (const PackRefusal& refusal : refusals) {
+    list.push_back(
+        {{"entry", refusal.entry}, {"text", refusal.text}, {"foreign", refusal.foreign}});
+  }
+  return list;
+}
+
+std::span<const uint8_t> BytesOf(const std::string& body) {
+  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+}
+
+const TriedPack& TriedOrRefused(const EditorSession& session) {
+  if (session.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
+  return *session.Tried();
+}
+
+}  // namespace
+
+std::optional<ApiResponse> EditorApi::PackRoute(const ApiRequest& request, std::string_view path) {
+  if (path == kPackUploadPath) return TryPack(request.body);
+  if (path == "/api/pack/share") return SharePack(request.body);
+  if (path == "/api/pack/show") {
+    const PackPart part = ReadPackPart(ParseBody(request.body));
+    TriedOrRefused(session_);
+    try {
+      session_.ShowPackPart(part);
+    } catch (const SimError& error) {  // a part the pack does not hold
+      throw Refused{422, error.what()};
+    }
+    return JsonResponse(200, {{"pack", PackJson()}});
+  }
+  if (path == "/api/pack/forget") {
+    ParseBody(request.body);
+    session_.ForgetPack();
+    return JsonResponse(200, {{"pack", PackJson()}});
+  }
+  if (path == "/api/pack/install" || path == "/api/pack/bundled" || path == "/api/pack/undo") {
+    return ChangeHud(request.body, path);
+  }
+  return std::nullopt;
+}
+
+json EditorApi::PackJson() const {
+  const TriedPack* tried = session_.Tried();
+  if (tried == nullptr) return nullptr;
+  const PackReading& reading = tried->Reading();
+  const PackTrial& trial = tried->Trial();
+  json answer = {{"layout", reading.HasLayout()},        {"look", reading.HasLook()},
+                 {"part", PartName(tried->Part())},      {"ownLayout", tried->ShowsItsLayout()},
+                 {"notInstalled", reading.notInstalled}, {"undecodable", trial.undecodable},
+                 {"installable", trial.Installable()},   {"check", CheckJson(trial.check)}};
+  if (reading.preview) {
+    answer["preview"] =
+        Base64({reinterpret_cast<const char*>(reading.preview->data()), reading.preview->size()});
+  }
+  return answer;
+}
+
+ApiResponse EditorApi::TryPack(const std::string& body) {
+  PackReading reading = ReadPack(BytesOf(body));
+  if (reading.Refused()) {
+    return JsonResponse(422, {{"error", RefusalMessage(reading.refusals, "nothing was tried")},
+                              {"refusals", RefusalsJson(reading.refusals)}});
+  }
+  session_.TryPack(BytesOf(body), std::move(reading));
+  return JsonResponse(200, {{"pack", PackJson()}});
+}
+
+// An install, an undo or the bundled HUD: the game folder changes, and the answer holds the
+// settings read again. A refusal changes nothing; a game folder this program may not write is
+// told as a save tells it, with the pack to put in place by hand.
+ApiResponse EditorApi::ChangeHud(const std::string& body, std::string_view path) {
+  const json root = ParseBody(body);
+  std::string message;
+  json done = json::object();
+  try {
+    if (path == "/api/pack/undo") {
+      const PackUndo undo = session_.UndoInstall();
+      message = "put back the HUD kept in " + Utf8Of(undo.backup.filename());
+      done = {{"restored", undo.restored}, {"removed", undo.removed}};
+    } else {
+      const PackPart part = ReadPackPart(root);
+      const bool bundled = path == "/api/pack/bundled";
+      if (!bundled) TriedOrRefused(session_);
+      const PackInstall install = bundled ? session_.InstallBundled(part)
+                                          : session_.InstallTried(part);
+      message = "installed " + std::string(bundled ? "the bundled HUD" : "the pack") +
+                "; the HUD as it was is kept in " + Utf8Of(install.backup.filename()) +
+                " (Undo the last install puts it back)";
+      done = {{"written", install.written},
+              {"notInstalled", install.notInstalled},
+              {"backup", Utf8Of(install.backup.filename())},
+              {"warnings", install.warnings}};
+    }
+  } catch (const HudNotWritable& error) {
+    json answer = {{"error", error.what()}, {"notWritable", true}};
+    if (path == "/api/pack/bundled") {  // a tried pack's file the player has already
+      const std::vector<uint8_t> pack = BundledHudPack();
+      answer["download"] = {
+          {"name", "Velomark HUD.zip"},
+          {"base64", Base64({reinterpret_cast<const char*>(pack.data()), pack.size()})}};
+    }
+    return JsonResponse(403, answer);
+  } catch (const SimError& error) {
+    return JsonResponse(422, {{"error", error.what()}});
+  }
+  json answer = SettingsJson(message);
+  answer["done"] = std::move(done);
+  return JsonResponse(200, answer);
+}
+
+ApiResponse EditorApi::SharePack(const std::string& body) {
+  const SharingWords words = ReadSharingWords(ParseBody(body));
+  const std::vector<uint8_t> pack = session_.ExportHud(words.name, words.author);
+  const std::string name = (words.name.empty() ? std::string("Velomark HUD") : words.name) + ".zip";
+  return JsonResponse(
+      200, {{"download",
+             {{"name", name},
+              {"base64", Base64({reinterpret_cast<const char*>(pack.data()), pack.size()})}}}});
+}

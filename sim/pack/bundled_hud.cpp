@@ -1,0 +1,28 @@
+#include "sim/pack/bundled_hud.h"
+
+#include <string>
+#include <system_error>
+
+#include "sim/play/sim_error.h"
+#include "sim/private_temp.h"
+#include "sim/scratch_folder.h"
+#include "sim/utf8_path.h"
+
+std::vector<uint8_t> BundledHudPack() {
+  std::vector<ZipFileToWrite> files;
+  for (const BundledFile& file : BundledHudFiles()) {
+    files.push_back({std::string(file.path.substr(1)),
+                     std::vector<uint8_t>(file.contents.begin(), file.contents.end())});
+  }
+  return WriteZip(std::move(files));
+}
+
+PackInstall InstallBundledHud(const GameTarget& game, PackPart part) {
+  const ScratchFolder folder("bundled");
+  const std::filesystem::path pack = folder.Path() / "bundled HUD.zip";
+  if (const std::error_code error = WriteNewFile(pack, BundledHudPack())) {
+    throw SimError("cannot lay out the bundled HUD in " + Utf8Of(folder.Path()) + ": " +
+                   error.message());
+  }
+  return InstallPack(game, {pack, part});
+}
