@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int saves = 0;
   int installs = 0;
   AnswerBytes(
-      {reinterpret_cast<const char*>(data), size},
+      {reinterpret_cast<const char*>(data), size}, kToken,
       [&](const ApiRequest& request) { return editor.api.Handle(request); },
       [&](const ApiResponse& answer) { CheckAnswer(answer, saves, installs); });
 

@@ -30,9 +30,10 @@ std::string HeaderOf(const HttpRequest& request, const char* name) {
 
 }  // namespace
 
-size_t BodyLimitOf(const HttpRequest& request) {
+size_t BodyLimitOf(const HttpRequest& request, std::string_view token) {
   const std::string_view target(request.target().data(), request.target().size());
-  return PathOf(target) == kPackUploadPath ? kPackMaxFileBytes : kMaxBodyBytes;
+  if (PathOf(target) != kPackUploadPath) return kMaxBodyBytes;
+  return SameText(HeaderOf(request, kTokenHeader), token) ? kPackMaxFileBytes : kMaxBodyBytes;
 }
 
 void LimitRequest(RequestParser& parser) {
@@ -40,8 +41,8 @@ void LimitRequest(RequestParser& parser) {
   parser.body_limit(std::max(kMaxBodyBytes, kPackMaxFileBytes));
 }
 
-std::optional<ApiResponse> LimitBody(RequestParser& parser) {
-  const size_t limit = BodyLimitOf(parser.get());
+std::optional<ApiResponse> LimitBody(RequestParser& parser, std::string_view token) {
+  const size_t limit = BodyLimitOf(parser.get(), token);
   const boost::optional<std::uint64_t> length = parser.content_length();
   if (length && *length > limit) return AnswerUnreadable(http::error::body_limit, limit);
   parser.body_limit(limit);  // a chunked body, counted as it comes
@@ -101,7 +102,7 @@ ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& hand
   }
 }
 
-void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
+void AnswerBytes(std::string_view bytes, std::string_view token, const RequestHandler& handle,
                  const std::function<void(const ApiResponse&)>& answered) {
   while (!bytes.empty()) {
     RequestParser parser;
@@ -120,7 +121,7 @@ void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
       if (error) break;
       if (parser.is_header_done() && !headerLimited) {
         headerLimited = true;
-        if (const std::optional<ApiResponse> refusal = LimitBody(parser)) {
+        if (const std::optional<ApiResponse> refusal = LimitBody(parser, token)) {
           answered(*refusal);
           return;
         }
@@ -133,7 +134,7 @@ void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
       }
     }
     if (error) {
-      const size_t limit = BodyLimitOf(parser.get());  // the request line is read by then
+      const size_t limit = BodyLimitOf(parser.get(), token);  // the request line is read by then
       if (const std::optional<ApiResponse> answer = AnswerUnreadable(error, limit)) {
         answered(*answer);
       }

@@ -21,8 +21,10 @@ using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>
 using RequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
 // The largest body the request, its header read, may carry: a pack the page tries
-// (kPackUploadPath), or the JSON of the others.
-size_t BodyLimitOf(const HttpRequest& request);
+// (kPackUploadPath) when the request carries the run's token, or the JSON of the others. Without
+// the token a request is refused in any case, and whoever sends it may not make the editor hold
+// a pack's worth of memory per connection first.
+size_t BodyLimitOf(const HttpRequest& request, std::string_view token);
 
 // Sets the header limit above, and the body's to the largest any request may carry, until the
 // header says which request it is.
@@ -30,7 +32,7 @@ void LimitRequest(RequestParser& parser);
 
 // Once the header is read: the refusal of a body larger than its request may carry, or nullopt,
 // the parser then limited to it.
-std::optional<ApiResponse> LimitBody(RequestParser& parser);
+std::optional<ApiResponse> LimitBody(RequestParser& parser, std::string_view token);
 
 // The answer to a request the parser stopped on (too large, not HTTP); nullopt when there is
 // nobody to answer (the peer closed, a deadline passed, the server closed the connection).
@@ -53,5 +55,5 @@ ApiResponse AnswerRequest(const HttpRequest& request, const RequestHandler& hand
 
 // The answers to the requests in bytes, as one connection would send them one after the other,
 // each given to answered; stops after an answer that ends the connection, or when the bytes end.
-void AnswerBytes(std::string_view bytes, const RequestHandler& handle,
+void AnswerBytes(std::string_view bytes, std::string_view token, const RequestHandler& handle,
                  const std::function<void(const ApiResponse&)>& answered);

@@ -29,6 +29,12 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 class Connection;
+
+// What every connection of one run of the server shares.
+struct ServerRun {
+  std::string policy;  // the page's content policy
+  std::string token;   // the run's: a request without it may not send a pack-sized body
+};
 // The open connections, oldest first; the server has one thread, so plain state will do.
 std::list<Connection*> connections;
 
@@ -42,8 +48,8 @@ std::string ContentPolicy(uint16_t port) {
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const RequestHandler& handle, const std::string& policy)
-      : stream_(std::move(socket)), handle_(handle), policy_(policy) {
+  Connection(tcp::socket socket, const RequestHandler& handle, const ServerRun& run)
+      : stream_(std::move(socket)), handle_(handle), run_(run) {
     place_ = connections.insert(connections.end(), this);
   }
   ~Connection() { connections.erase(place_); }
@@ -78,7 +84,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
  private:
   void OnHeader(beast::error_code error) {
     if (!error) {
-      if (const std::optional<ApiResponse> refusal = LimitBody(*parser_)) {
+      if (const std::optional<ApiResponse> refusal = LimitBody(*parser_, run_.token)) {
         waiting_ = false;
         Send(*refusal, false);
         return;
@@ -100,7 +106,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (closed_) return;
     if (error) {
       // The request line is read by the time a body is too large.
-      const size_t limit = BodyLimitOf(parser_->get());
+      const size_t limit = BodyLimitOf(parser_->get(), run_.token);
       if (const std::optional<ApiResponse> answer = AnswerUnreadable(error, limit)) {
         Send(*answer, false);
       } else {
@@ -136,7 +142,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response->set("X-Content-Type-Options", "nosniff");
     response->set("X-Frame-Options", "DENY");
     response->set("Referrer-Policy", "no-referrer");
-    response->set("Content-Security-Policy", policy_);
+    response->set("Content-Security-Policy", run_.policy);
     response->body() = answer.body;
     response->keep_alive(keepAlive);
     response->prepare_payload();
@@ -156,7 +162,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_{kMaxHeaderBytes + kMaxBodyBytes};
   std::optional<RequestParser> parser_;
   const RequestHandler& handle_;
-  const std::string& policy_;
+  const ServerRun& run_;
   std::list<Connection*>::iterator place_;
   std::function<void()> closeStream_;  // once it is the frames' stream
   Clock::time_point waitingSince_;
@@ -181,22 +187,22 @@ void MakeRoom() {
   if (open >= kMaxConnections && victim != nullptr) victim->Close();
 }
 
-void Accept(tcp::acceptor& acceptor, const RequestHandler& handle, const std::string& policy) {
-  acceptor.async_accept([&acceptor, &handle, &policy](beast::error_code error, tcp::socket socket) {
+void Accept(tcp::acceptor& acceptor, const RequestHandler& handle, const ServerRun& run) {
+  acceptor.async_accept([&acceptor, &handle, &run](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (error) {
       // Out of descriptors, say: the waiting connection stays waiting, so trying again at once
       // would fail again at once, for as long as the shortage lasts.
       auto pause = std::make_shared<asio::steady_timer>(acceptor.get_executor(), kAcceptPause);
-      pause->async_wait([&acceptor, &handle, &policy, pause](beast::error_code waitError) {
-        if (!waitError) Accept(acceptor, handle, policy);
+      pause->async_wait([&acceptor, &handle, &run, pause](beast::error_code waitError) {
+        if (!waitError) Accept(acceptor, handle, run);
       });
       return;
     }
     MakeRoom();
     socket.set_option(tcp::no_delay(true), error);  // an answer leaves whole, no Nagle wait
-    std::make_shared<Connection>(std::move(socket), handle, policy)->ReadRequest();
-    Accept(acceptor, handle, policy);
+    std::make_shared<Connection>(std::move(socket), handle, run)->ReadRequest();
+    Accept(acceptor, handle, run);
   });
 }
 
@@ -222,7 +228,7 @@ bool Listen(tcp::acceptor& acceptor, uint16_t port, std::string& refusals) {
 
 }  // namespace
 
-void ServeOnLoopback(const std::vector<uint16_t>& ports,
+void ServeOnLoopback(const std::vector<uint16_t>& ports, const std::string& token,
                      const std::function<void(uint16_t)>& onListening,
                      const RequestHandler& handle) {
   asio::io_context context(1);
@@ -235,9 +241,9 @@ void ServeOnLoopback(const std::vector<uint16_t>& ports,
   asio::signal_set stop(context, SIGINT, SIGTERM);
   stop.async_wait([&context](beast::error_code, int) { context.stop(); });
   const uint16_t listening = acceptor.local_endpoint().port();
-  const std::string policy = ContentPolicy(listening);
+  const ServerRun run{ContentPolicy(listening), token};
   onListening(listening);
-  Accept(acceptor, handle, policy);
+  Accept(acceptor, handle, run);
   // Every request's failure is answered (http_exchange.h); should anything else in a completion
   // handler throw, the server says so and goes on serving.
   for (;;) {

@@ -26,7 +26,8 @@ inline constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 // Listens on 127.0.0.1 at the first of the ports it can (0: a free port the system picks), calls
 // onListening with the port, then serves until the process gets an interrupt or termination
 // signal. A request whose header or body is too large, or that is not HTTP, gets an error answer
-// without reaching handle. Throws SimError when it can listen on none of them.
-void ServeOnLoopback(const std::vector<uint16_t>& ports,
+// without reaching handle; only a request with the run's token may send a pack-sized body
+// (http_exchange.h). Throws SimError when it can listen on none of them.
+void ServeOnLoopback(const std::vector<uint16_t>& ports, const std::string& token,
                      const std::function<void(uint16_t)>& onListening,
                      const RequestHandler& handle);

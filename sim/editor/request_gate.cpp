@@ -7,8 +7,6 @@
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_text.h"
 
-namespace {
-
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   unsigned difference = 0;  // the time taken does not tell how much of a token was right
@@ -17,6 +15,8 @@ bool SameText(std::string_view a, std::string_view b) {
   }
   return difference == 0;
 }
+
+namespace {
 
 // Host names and schemes compare without regard to case.
 bool IsOneOf(std::string text, const std::string (&names)[2]) {

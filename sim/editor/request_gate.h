@@ -16,6 +16,9 @@
 inline constexpr std::string_view kPackUploadPath = "/api/pack/try";
 inline constexpr std::string_view kPackUploadType = "application/zip";
 
+// Whether two texts are the same, in a time that does not tell how much of them was.
+bool SameText(std::string_view a, std::string_view b);
+
 // The request's path, without its query.
 std::string_view PathOf(std::string_view target);
 

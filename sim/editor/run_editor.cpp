@@ -75,7 +75,7 @@ int Serve(const EditorRequest& request) {
                                           ? std::vector<uint16_t>{*request.serving.port}
                                           : std::vector<uint16_t>{ownPort, 0};
   ServeOnLoopback(
-      ports,
+      ports, token,
       [&](uint16_t port) {
         api = std::make_unique<EditorApi>(session, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";

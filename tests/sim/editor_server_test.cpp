@@ -119,8 +119,13 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
   };
   std::string oversized = Post("/api/pack/try", "", zipBody);
   oversized.replace(oversized.find("Content-Length: 0"), 17, "Content-Length: 40000000");
+  // Whoever lacks the token may not have the editor hold a pack's worth of memory first.
+  std::string tokenless = Post("/api/pack/try", "",
+                               {{"Content-Type", "application/zip"}, {"X-Velomark-Token", "0123"}});
+  tokenless.replace(tokenless.find("Content-Length: 0"), 17, "Content-Length: 1000000");
   const std::vector<Hostile> cases = {
       {"a pack without the token", packWith({{"X-Velomark-Token", ""}}), 403, "token"},
+      {"a pack-sized body without the token", tokenless, 413, "larger than 262144"},
       {"a pack from another site", packWith({{"Origin", "http://attacker.example"}}), 403,
        "own page"},
       {"a pack sent as a form", packWith({{"Content-Type", "text/plain"}}), 415, "application/zip"},
