@@ -195,7 +195,7 @@ check_windows_specials() {
       failures=$((failures + 1))
     fi
   done
-  if ! tr -d '\r' <"$2" | grep -q 'Velomark.ini:9: Radar.fX: "abc" is not a number'
+  if ! tr -d '\r' <"$2" | grep 'Velomark.ini:9: Radar.fX: "abc" is not a number' >/dev/null
   then
     echo "BrokenSettings: the Windows check missed Radar.fX" >&2
     failures=$((failures + 1))
@@ -209,6 +209,6 @@ check_windows_specials() {
 # exit status STATUS, without any line of the tool's own in its standard output OUTPUT (the
 # completion line among them) and without a trace TRACE.
 play_refused() {
-  [ -f "$2" ] && [ "$1" -ne 0 ] 2>/dev/null && ! tr -d '\r' <"$2" | grep -q '^velomark-sim: ' &&
+  [ -f "$2" ] && [ "$1" -ne 0 ] 2>/dev/null && ! tr -d '\r' <"$2" | grep '^velomark-sim: ' >/dev/null &&
     [ ! -e "$3" ]
 }

@@ -203,7 +203,7 @@ else
     "$editor_work/preview.json" "$editor_work/preview.stream" &&
     cmp -s "$editor_work/preview.post" "$editor_work/preview.stream" ||
     editor_fail "its frames' stream did not answer as POST /api/preview does"
-  post save "$save_body" | grep -q '"saved":true' || editor_fail "it did not save"
+  post save "$save_body" | grep '"saved":true' >/dev/null || editor_fail "it did not save"
   cmp -s "$native_game/$settings" "$editor_game/$settings" ||
     editor_fail "its saved file differs from the native editor's"
   cmp -s "$native_game/$settings.bak" "$editor_game/$settings.bak" ||
