@@ -60,6 +60,11 @@ std::optional<std::pair<std::string, int>> BackupOrder(const std::string& name) 
 
 }  // namespace
 
+bool CanBePutBack(const PackReading& backup) {
+  const bool empty = !backup.HasLayout() && !backup.HasLook();
+  return !backup.Refused() || (empty && backup.refusals.size() == 1);
+}
+
 fs::path WriteBackup(const fs::path& gameDir, const std::vector<ZipFileToWrite>& hud) {
   const fs::path folder = BackupsFolder(gameDir);
   std::error_code error;
@@ -74,6 +79,13 @@ fs::path WriteBackup(const fs::path& gameDir, const std::vector<ZipFileToWrite>&
                    "; " + kNothingInstalled);
   }
   const std::vector<uint8_t> bytes = WriteZip(hud);
+  // Read back as an undo reads it: a HUD over the limits of a pack (a texture larger than any
+  // pack may hold) would be lost, so it is not replaced.
+  const PackReading readBack = ReadPack(bytes, PackRules::kRelease);
+  if (!CanBePutBack(readBack)) {
+    throw SimError("the HUD as it is could not be kept so that an undo puts it back: " +
+                   RefusalMessage(readBack.refusals, kNothingInstalled));
+  }
   const std::string stamp = Stamp();
   for (int n = 1; n < 1000; ++n) {
     fs::path path =

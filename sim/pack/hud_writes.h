@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/pack/pack_reading.h"
 #include "sim/play/sim_error.h"
 #include "sim/zip/zip_writer.h"
 
@@ -21,6 +22,10 @@ class HudNotWritable : public SimError {
 };
 
 std::filesystem::path BackupsFolder(const std::filesystem::path& gameDir);
+
+// Whether a backup, read by the release rules (it may hold the plug-in), can be put back: not
+// refused, or refused only for holding nothing (there was no HUD to keep).
+bool CanBePutBack(const PackReading& backup);
 
 // Writes the files as a new backup pack; throws SimError ending in kNothingInstalled when it
 // cannot.

@@ -69,8 +69,7 @@ PackUndo UndoLastInstall(const fs::path& gameDir) {
   }
   // Backups are our own, and a release's holds its plug-in.
   const PackReading reading = ReadPackFile(*newest, PackRules::kRelease);
-  const bool empty = !reading.HasLayout() && !reading.HasLook();
-  if (reading.Refused() && !(empty && reading.refusals.size() == 1)) {
+  if (!CanBePutBack(reading)) {
     throw SimError("the backup " + Utf8Of(*newest) + " cannot be put back: " +
                    RefusalMessage(reading.refusals, "nothing was changed"));
   }

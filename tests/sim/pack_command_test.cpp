@@ -299,6 +299,25 @@ TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
   EXPECT_TRUE(fs::is_empty(Plugin() / "backups"));
 }
 
+// A texture of the player's larger than a pack may hold: the backup could not be put back by an
+// undo, so nothing is installed over it.
+TEST_F(PackCommandTest, AHudItCouldNotPutBackIsNotInstalledOver) {
+  std::vector<uint8_t> large = Bytes(Plugin() / "star" / "star.png");
+  large.resize(large.size() + (5u << 20), 0);  // after the picture's end, as some editors pad
+  {
+    std::ofstream star(Plugin() / "star" / "star.png", std::ios::binary | std::ios::trunc);
+    star.write(reinterpret_cast<const char*>(large.data()),
+               static_cast<std::streamsize>(large.size()));
+  }
+  const auto before = Snapshot(game);
+  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.standardError, HasSubstr("star.png"));
+  EXPECT_THAT(result.standardError, HasSubstr("nothing was installed"));
+  auto after = Snapshot(game);
+  EXPECT_EQ(after, before);
+}
+
 #ifndef _WIN32
 // A texture folder the player may not write (root runs the tool as nobody, in a game folder
 // nobody owns but for that folder): refused before anything is written.
