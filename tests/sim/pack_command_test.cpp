@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <map>
 
 #include "sim/render/file_bytes.h"
@@ -72,6 +73,13 @@ class PackCommandTest : public SimToolTest {
   }
 
   fs::path Plugin() const { return game / kPlugin; }
+
+  // Installs other.zip, which must be refused, the refusal saying each of words.
+  void InstallIsRefusedSaying(std::initializer_list<const char*> words) {
+    const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
+    EXPECT_EQ(result.exitCode, 2);
+    for (const char* word : words) EXPECT_THAT(result.standardError, HasSubstr(word));
+  }
 
   // A pack of the HUD's files and one more entry, written beside the game folder.
   fs::path PackWith(const ZipFileToWrite& extra, const std::string& name = "hostile.zip") {
@@ -289,10 +297,7 @@ TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
   fs::remove(Plugin() / "characters" / "9.png");
   fs::create_directories(Plugin() / "characters" / "9.png" / "in the way");
   const auto before = Snapshot(game);
-  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_THAT(result.standardError, HasSubstr("9.png"));
-  EXPECT_THAT(result.standardError, HasSubstr("the HUD is as it was"));
+  InstallIsRefusedSaying({"9.png", "the HUD is as it was"});
   auto after = Snapshot(game);
   after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
   EXPECT_EQ(after, before);
@@ -310,12 +315,8 @@ TEST_F(PackCommandTest, AHudItCouldNotPutBackIsNotInstalledOver) {
                static_cast<std::streamsize>(large.size()));
   }
   const auto before = Snapshot(game);
-  const ToolResult result = Run({"--install-pack", "other.zip", "--game-dir", kGame});
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_THAT(result.standardError, HasSubstr("star.png"));
-  EXPECT_THAT(result.standardError, HasSubstr("nothing was installed"));
-  auto after = Snapshot(game);
-  EXPECT_EQ(after, before);
+  InstallIsRefusedSaying({"star.png", "nothing was installed"});
+  EXPECT_EQ(Snapshot(game), before);
 }
 
 #ifndef _WIN32
