@@ -384,11 +384,16 @@ if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-given" "$(windows
     "$(cat "$work/results/try-given")"
 fi
 # Tools in a folder of their own and no game folder given: it asks for one, takes the folder the
-# player drags into its window (its path in quotes), and stops when none comes.
+# player drags into its window (its path in quotes), and stops when none comes. The path comes
+# here through a pipe, which the console reads in its code page, not as the Unicode a folder
+# dragged into the window gives: a game folder with a name in plain letters.
+typed="$work/typed game"
+cp -R "$taker" "$typed"
+chmod -R u+w "$typed"
 editor_input=$work/results/try-typed.input
-printf '"%s"\r\n' "$(windows_path "$taker")" >"$editor_input"
+printf '"%s"\r\n' "$(windows_path "$typed")" >"$editor_input"
 if ! editor_cmd "$tools" "Try HUD pack.cmd" "$work/results/try-typed" "$(windows_path "$pack")" ||
-  ! grep -qF "$(windows_path "$taker")\\SAMPFUNCS" "$work/results/try-typed"; then
+  ! grep -qF "$(windows_path "$typed")\\SAMPFUNCS" "$work/results/try-typed"; then
   fail "Try HUD pack.cmd given the game folder in its window did not serve the editor on it:" \
     "$(cat "$work/results/try-typed")"
 fi
