@@ -8,10 +8,12 @@
 # Each stage's script can also be run alone; most take the native build folder, default
 # build/test.
 #
-# It takes about 23 minutes on an idle two-core machine (measured: 1,389 s), of which the
-# shipped DLL under wine32 takes about 3.5 and the player's commands on a fresh root about 1.5.
-# The first time on a machine takes 10 to 15 minutes more, while the wine32 guest's images are
-# built, and a few more while the fresh root is made and its packages downloaded. It needs root
+# It takes about 56 minutes on a two-core machine that has made the wine32 guest's images and the
+# fresh root before (measured: about 3,350 s), of which the sanitizers' build and tests take
+# about 11, the native build and tests 9, the shipped DLL under wine32 9, the Windows simulator
+# under wine64 5 and the players' tools under wine64 2.5. The first time on a machine, the fresh
+# root and the guest's system (about 5 minutes, mostly downloads) are made in the background
+# while the builds run, and the guest's wine prefix (about a minute) in its stage. It needs root
 # (through sudo if it is not root) on every run: its last stage works in a chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
