@@ -23,26 +23,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const fs::path& file) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  EXPECT_TRUE(ReadWholeFile(Utf8Of(file), bytes, error)) << error;
-  return bytes;
-}
-
-// Every file under folder, by its path relative to it, with its bytes.
-std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::vector<uint8_t>> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[Utf8Of(entry.path().lexically_relative(folder))] = Bytes(entry.path());
-    }
-  }
-  return files;
-}
-
 std::vector<std::string> EntryNames(const fs::path& zip) {
-  const std::vector<uint8_t> bytes = Bytes(zip);
+  const std::vector<uint8_t> bytes = FileBytes(zip);
   ZipDirectory directory;
   std::string error;
   EXPECT_TRUE(ReadZipDirectory(bytes, 64, directory, error)) << error;
@@ -68,7 +50,7 @@ class PackCommandTest : public SimToolTest {
                   fs::copy_options::overwrite_existing);
     const ToolResult exported = Run({"--export-pack", "other.zip", "--game-dir", "other"});
     ASSERT_EQ(exported.exitCode, 0) << exported.standardError;
-    otherHud = Snapshot(other / kPlugin);
+    otherHud = FolderSnapshot(other / kPlugin);
     fs::remove_all(other);
   }
 
@@ -83,7 +65,7 @@ class PackCommandTest : public SimToolTest {
 
   // A pack of the HUD's files and one more entry, written beside the game folder.
   fs::path PackWith(const ZipFileToWrite& extra, const std::string& name = "hostile.zip") {
-    std::vector<ZipFileToWrite> files = {{"Velomark.ini", Bytes(Plugin() / "Velomark.ini")},
+    std::vector<ZipFileToWrite> files = {{"Velomark.ini", FileBytes(Plugin() / "Velomark.ini")},
                                          {"characters/0.png", otherHud["characters/1.png"]},
                                          extra};
     const fs::path pack = scratch / name;
@@ -93,7 +75,7 @@ class PackCommandTest : public SimToolTest {
   }
 
   fs::path game;
-  std::map<std::string, std::vector<uint8_t>> otherHud;
+  FolderFiles otherHud;
 };
 
 TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
@@ -105,7 +87,7 @@ TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
       Run({"--export-pack", "b.zip", "--game-dir", kGame, "--name", "Clean", "--author", "Ana"})
           .exitCode,
       0);
-  EXPECT_EQ(Bytes(scratch / "a.zip"), Bytes(scratch / "b.zip"));
+  EXPECT_EQ(FileBytes(scratch / "a.zip"), FileBytes(scratch / "b.zip"));
   const std::vector<std::string> names = EntryNames(scratch / "a.zip");
   EXPECT_EQ(names.size(), 21u) << "the settings, 18 textures, preview.png and About.txt";
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
@@ -114,22 +96,22 @@ TEST_F(PackCommandTest, ExportsTheSameBytesTwiceWithAPreviewAndAbout) {
 }
 
 TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   const ToolResult installed = Run({"--install-pack", "other.zip", "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   EXPECT_THAT(installed.standardOutput, HasSubstr("installed 19 files of other.zip"));
   for (const auto& [name, bytes] : otherHud) {
     if (name == "Velomark.ini") continue;
-    EXPECT_EQ(Bytes(Plugin() / PathFromUtf8(name)), bytes) << name << " is not the pack's";
+    EXPECT_EQ(FileBytes(Plugin() / PathFromUtf8(name)), bytes) << name << " is not the pack's";
   }
-  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), otherHud["Velomark.ini"]);
+  EXPECT_EQ(FileBytes(Plugin() / "Velomark.ini"), otherHud["Velomark.ini"]);
   // Kept as the editor keeps it: the previous settings beside the new ones.
-  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini.bak"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
+  EXPECT_EQ(FileBytes(Plugin() / "Velomark.ini.bak"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
   ASSERT_EQ(fs::directory_iterator(Plugin() / "backups")->path().extension(), ".zip");
 
   const ToolResult undone = Run({"--undo-install", "--game-dir", kGame});
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
-  auto after = Snapshot(game);
+  auto after = FolderSnapshot(game);
   after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
   EXPECT_EQ(after, before) << "the HUD did not come back byte for byte";
   EXPECT_TRUE(fs::is_empty(Plugin() / "backups")) << "the backup put back is not removed";
@@ -144,15 +126,16 @@ TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
 TEST_F(PackCommandTest, InstallsTheBundledHudAndUndoesIt) {
   fs::copy_file(Plugin() / "characters" / "8.png", Plugin() / "characters" / "0.png",
                 fs::copy_options::overwrite_existing);
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   const ToolResult installed = Run({"--install-bundled", "--look-only", "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   EXPECT_THAT(installed.standardOutput, HasSubstr("installed 18 files of the bundled HUD"));
   const fs::path bundled = fs::path(VELOMARK_SOURCE_DIR) / "assets" / kPlugin;
-  EXPECT_EQ(Bytes(Plugin() / "characters" / "0.png"), Bytes(bundled / "characters" / "0.png"));
-  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
+  EXPECT_EQ(FileBytes(Plugin() / "characters" / "0.png"),
+            FileBytes(bundled / "characters" / "0.png"));
+  EXPECT_EQ(FileBytes(Plugin() / "Velomark.ini"), before.at("SAMPFUNCS/Velomark/Velomark.ini"));
   ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
-  EXPECT_EQ(Snapshot(game), before) << "the undo did not put back the player's look";
+  EXPECT_EQ(FolderSnapshot(game), before) << "the undo did not put back the player's look";
 
   const ToolResult misused = Run({"--install-bundled", "--pack", "other.zip", "--game-dir", kGame});
   EXPECT_EQ(misused.exitCode, 2);
@@ -161,12 +144,12 @@ TEST_F(PackCommandTest, InstallsTheBundledHudAndUndoesIt) {
 
 // Undo goes back one install at a time, newest first.
 TEST_F(PackCommandTest, UndoStepsBackThroughInstalls) {
-  const auto original = Snapshot(Plugin());
+  const auto original = FolderSnapshot(Plugin());
   ASSERT_EQ(Run({"--install-pack", "other.zip", "--look-only", "--game-dir", kGame}).exitCode, 0);
-  const auto lookInstalled = Snapshot(Plugin());
+  const auto lookInstalled = FolderSnapshot(Plugin());
   ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
   ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
-  auto after = Snapshot(Plugin());
+  auto after = FolderSnapshot(Plugin());
   after.erase("Velomark.ini.bak");
   auto wanted = lookInstalled;
   wanted.erase("Velomark.ini.bak");
@@ -175,7 +158,7 @@ TEST_F(PackCommandTest, UndoStepsBackThroughInstalls) {
   }
   EXPECT_EQ(after, wanted) << "the first undo did not put back the look-only install's HUD";
   ASSERT_EQ(Run({"--undo-install", "--game-dir", kGame}).exitCode, 0);
-  after = Snapshot(Plugin());
+  after = FolderSnapshot(Plugin());
   after.erase("Velomark.ini.bak");
   EXPECT_EQ(after, original) << "the second undo did not put back the HUD as it was";
 }
@@ -190,7 +173,7 @@ TEST_F(PackCommandTest, KeepsTheSettingsFilesLinkAndMode) {
   fs::create_symlink(real, Plugin() / "Velomark.ini");
   ASSERT_EQ(Run({"--install-pack", "other.zip", "--layout-only", "--game-dir", kGame}).exitCode, 0);
   EXPECT_TRUE(fs::is_symlink(Plugin() / "Velomark.ini"));
-  EXPECT_EQ(Bytes(real), otherHud["Velomark.ini"]);
+  EXPECT_EQ(FileBytes(real), otherHud["Velomark.ini"]);
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -207,15 +190,15 @@ class PackCommandPartTest : public PackCommandTest,
 
 TEST_P(PackCommandPartTest, InstallsOnlyThePartAsked) {
   const PartCase& part = GetParam();
-  const auto before = Snapshot(Plugin());
+  const auto before = FolderSnapshot(Plugin());
   const ToolResult installed =
       Run({"--install-pack", "other.zip", part.option, "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   const auto& settings = part.settingsFromPack ? otherHud : before;
-  EXPECT_EQ(Bytes(Plugin() / "Velomark.ini"), settings.at("Velomark.ini"));
+  EXPECT_EQ(FileBytes(Plugin() / "Velomark.ini"), settings.at("Velomark.ini"));
   const auto& textures = part.texturesFromPack ? otherHud : before;
-  EXPECT_EQ(Bytes(Plugin() / "characters" / "0.png"), textures.at("characters/0.png"));
-  EXPECT_EQ(Bytes(Plugin() / "star" / "star.png"), textures.at("star/star.png"));
+  EXPECT_EQ(FileBytes(Plugin() / "characters" / "0.png"), textures.at("characters/0.png"));
+  EXPECT_EQ(FileBytes(Plugin() / "star" / "star.png"), textures.at("star/star.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, PackCommandPartTest,
@@ -243,7 +226,7 @@ class PackCommandHostileTest : public PackCommandTest,
 TEST_P(PackCommandHostileTest, RefusesAndWritesNothing) {
   const HostileInstallCase& hostile = GetParam();
   const fs::path pack = PackWith(hostile.extra);
-  const auto before = Snapshot(scratch);
+  const auto before = FolderSnapshot(scratch);
   for (const char* command : {"--install-pack", "--preview"}) {
     std::vector<std::string> arguments = {command, Utf8Of(pack), "--game-dir", kGame};
     if (std::string(command) == "--preview") arguments = {"--preview", "--pack", Utf8Of(pack)};
@@ -254,7 +237,7 @@ TEST_P(PackCommandHostileTest, RefusesAndWritesNothing) {
       EXPECT_THAT(result.standardError, HasSubstr(hostile.said));
     }
   }
-  EXPECT_EQ(Snapshot(scratch), before) << "a refused pack wrote something";
+  EXPECT_EQ(FolderSnapshot(scratch), before) << "a refused pack wrote something";
   const ToolResult checked = Run({"--check", "--pack", Utf8Of(pack), "--game-dir", kGame});
   EXPECT_EQ(checked.exitCode, 1);
   EXPECT_THAT(checked.standardOutput, HasSubstr("it would not be installed"));
@@ -282,11 +265,11 @@ TEST_F(PackCommandTest, RefusesSettingsThatKeepThePluginOffAndPicturesThatDoNotD
                                               0,    0,   0,   8,   8,    6,    0,    0,    0}}}}}) {
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(Utf8Of(scratch / "bad.zip"), WriteZip(files), error));
-    const auto before = Snapshot(game);
+    const auto before = FolderSnapshot(game);
     const ToolResult result = Run({"--install-pack", "bad.zip", "--game-dir", kGame});
     EXPECT_EQ(result.exitCode, 2) << label;
     EXPECT_THAT(result.standardError, HasSubstr("nothing was installed")) << label;
-    EXPECT_EQ(Snapshot(game), before) << label;
+    EXPECT_EQ(FolderSnapshot(game), before) << label;
   }
 }
 
@@ -296,9 +279,9 @@ TEST_F(PackCommandTest, RefusesSettingsThatKeepThePluginOffAndPicturesThatDoNotD
 TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
   fs::remove(Plugin() / "characters" / "9.png");
   fs::create_directories(Plugin() / "characters" / "9.png" / "in the way");
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   InstallIsRefusedSaying({"9.png", "the HUD is as it was"});
-  auto after = Snapshot(game);
+  auto after = FolderSnapshot(game);
   after.erase("SAMPFUNCS/Velomark/Velomark.ini.bak");
   EXPECT_EQ(after, before);
   EXPECT_TRUE(fs::is_empty(Plugin() / "backups"));
@@ -307,16 +290,16 @@ TEST_F(PackCommandTest, AFailureMidwayLeavesTheOldHudWhole) {
 // A texture of the player's larger than a pack may hold: the backup could not be put back by an
 // undo, so nothing is installed over it.
 TEST_F(PackCommandTest, AHudItCouldNotPutBackIsNotInstalledOver) {
-  std::vector<uint8_t> large = Bytes(Plugin() / "star" / "star.png");
+  std::vector<uint8_t> large = FileBytes(Plugin() / "star" / "star.png");
   large.resize(large.size() + (5u << 20), 0);  // after the picture's end, as some editors pad
   {
     std::ofstream star(Plugin() / "star" / "star.png", std::ios::binary | std::ios::trunc);
     star.write(reinterpret_cast<const char*>(large.data()),
                static_cast<std::streamsize>(large.size()));
   }
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   InstallIsRefusedSaying({"star.png", "nothing was installed"});
-  EXPECT_EQ(Snapshot(game), before);
+  EXPECT_EQ(FolderSnapshot(game), before);
 }
 
 #ifndef _WIN32
@@ -335,7 +318,7 @@ TEST_F(PackCommandTest, AReadOnlyTextureFolderRefusesBeforeWriting) {
                               .c_str()),
               0);
   }
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   const std::string runAs = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                                            : "";
   const std::string command = "cd '" + Utf8Of(scratch) + "' && " + runAs + "'" + VELOMARK_SIM_PATH +
@@ -348,26 +331,26 @@ TEST_F(PackCommandTest, AReadOnlyTextureFolderRefusesBeforeWriting) {
   EXPECT_THAT(said, HasSubstr("nothing was installed"));
   fs::remove(scratch / "out.txt");
   fs::remove(scratch / "err.txt");
-  EXPECT_EQ(Snapshot(game), before);
+  EXPECT_EQ(FolderSnapshot(game), before);
 }
 #endif
 
 TEST_F(PackCommandTest, PreviewsAPackBesideItWithoutTouchingTheGameFolder) {
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   const ToolResult result = Run({"--preview", "--pack", "other.zip", "--game-dir", kGame});
   ASSERT_EQ(result.exitCode, 0) << result.standardError;
-  EXPECT_EQ(Snapshot(game), before);
+  EXPECT_EQ(FolderSnapshot(game), before);
   const fs::path folder = scratch / "other preview";
   ASSERT_TRUE(fs::is_directory(folder));
   EXPECT_GT(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 10);
 }
 
 TEST_F(PackCommandTest, ChecksAPackWithoutTouchingTheGameFolder) {
-  const auto before = Snapshot(game);
+  const auto before = FolderSnapshot(game);
   const ToolResult result = Run({"--check", "--pack", "other.zip", "--game-dir", kGame});
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
   EXPECT_THAT(result.standardOutput, HasSubstr("pack OK"));
-  EXPECT_EQ(Snapshot(game), before);
+  EXPECT_EQ(FolderSnapshot(game), before);
 }
 
 TEST_F(PackCommandTest, MakesNoGameFolderThatIsNotThere) {

@@ -22,27 +22,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Files = std::map<std::string, std::vector<uint8_t>>;
-
-std::vector<uint8_t> FileBytes(const fs::path& file) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  EXPECT_TRUE(ReadWholeFile(Utf8Of(file), bytes, error)) << error;
-  return bytes;
-}
+using Files = FolderFiles;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// Every file under folder, by its path relative to it ('/' between folders), with its bytes.
-Files Snapshot(const fs::path& folder) {
-  Files files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[entry.path().lexically_relative(folder).generic_string()] = FileBytes(entry.path());
-    }
-  }
-  return files;
-}
 
 // The names of the files that differ between two snapshots, or that only one holds: what a
 // failure says, instead of every byte of both.
@@ -68,7 +50,7 @@ const std::string kPlayersTexture = kFolder + "characters/5.png";
 Files BundledTextures() {
   Files textures;
   const fs::path assets = fs::path(VELOMARK_SOURCE_DIR) / "assets";
-  for (const auto& [name, bytes] : Snapshot(assets)) {
+  for (const auto& [name, bytes] : FolderSnapshot(assets)) {
     if (name.ends_with(".png")) textures[name] = bytes;
   }
   EXPECT_EQ(textures.size(), 18u);
@@ -177,12 +159,12 @@ class ReleaseInstallFormTest : public ReleaseInstallTest,
 TEST_P(ReleaseInstallFormTest, KeepsWhatThePlayerSetAndUndoBringsTheOldVersionBack) {
   const SavedForm& form = GetParam();
   const std::string tuned = Tune(form.eol, form.start, form.note);
-  const Files before = Snapshot(game);
+  const Files before = FolderSnapshot(game);
 
   const ToolResult updated = Update();
   ASSERT_EQ(updated.exitCode, 0) << updated.standardError;
   const Files release = ReleaseFiles(2);
-  const Files after = Snapshot(game);
+  const Files after = FolderSnapshot(game);
   EXPECT_EQ(after.at(kPlugin), release.at(kPlugin)) << "the plug-in is not the new one";
   EXPECT_EQ(after.at(kPlayersTexture), before.at(kPlayersTexture)) << "the player's texture";
   for (const auto& [name, bytes] : release) {
@@ -211,7 +193,7 @@ TEST_P(ReleaseInstallFormTest, KeepsWhatThePlayerSetAndUndoBringsTheOldVersionBa
 
   const ToolResult undone = Run({"--undo-install", "--game-dir", Utf8Of(game.filename())});
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
-  Files back = Snapshot(game);
+  Files back = FolderSnapshot(game);
   back.erase(kSettings + ".bak");
   EXPECT_THAT(Differences(back, before), ::testing::IsEmpty())
       << "undo did not bring version 1 back byte for byte";
@@ -234,11 +216,11 @@ TEST_F(ReleaseInstallTest, ChecksTheSumsBesideTheZipAndUpdatingAgainWritesNothin
   const ToolResult first = Update();
   ASSERT_EQ(first.exitCode, 0) << first.standardError;
   EXPECT_THAT(first.standardOutput, HasSubstr("Velomark.zip matches its line in SHA256SUMS"));
-  const Files updated = Snapshot(game);
+  const Files updated = FolderSnapshot(game);
   const ToolResult again = Update();
   ASSERT_EQ(again.exitCode, 0) << again.standardError;
   EXPECT_THAT(again.standardOutput, HasSubstr("nothing was written"));
-  EXPECT_THAT(Differences(Snapshot(game), updated), ::testing::IsEmpty());
+  EXPECT_THAT(Differences(FolderSnapshot(game), updated), ::testing::IsEmpty());
 }
 
 // Undo after an update removes a plug-in the update added; a pack's install and undo after an
@@ -246,21 +228,21 @@ TEST_F(ReleaseInstallTest, ChecksTheSumsBesideTheZipAndUpdatingAgainWritesNothin
 TEST_F(ReleaseInstallTest, UndoPutsThePluginBackOnlyAfterAnUpdate) {
   Tune("\n");
   fs::remove(game / kPlugin);
-  const Files before = Snapshot(game);
+  const Files before = FolderSnapshot(game);
   ASSERT_EQ(Update().exitCode, 0);
   EXPECT_EQ(FileBytes(game / kPlugin), ReleaseFiles(2).at(kPlugin));
-  const Files updated = Snapshot(game);
+  const Files updated = FolderSnapshot(game);
   WriteBytes(scratch / "pack.zip",
              WriteZip({{"characters/0.png", BundledTextures().at(kFolder + "star/star.png")}}));
   const std::string gameName = Utf8Of(game.filename());
   const ToolResult installed = Run({"--install-pack", "pack.zip", "--game-dir", gameName});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
   ASSERT_EQ(Run({"--undo-install", "--game-dir", gameName}).exitCode, 0);
-  EXPECT_THAT(Differences(Snapshot(game), updated), ::testing::IsEmpty())
+  EXPECT_THAT(Differences(FolderSnapshot(game), updated), ::testing::IsEmpty())
       << "undoing the pack's install changed the update";
   const ToolResult undone = Run({"--undo-install", "--game-dir", gameName});
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
-  Files back = Snapshot(game);
+  Files back = FolderSnapshot(game);
   back.erase(kSettings + ".bak");
   EXPECT_THAT(Differences(back, before), ::testing::IsEmpty())
       << "undoing the update left its plug-in behind";
@@ -295,12 +277,12 @@ TEST_P(ReleaseInstallRefusalTest, IsRefusedWithTheEntryNamedAndNothingWritten) {
     for (size_t at; (at = sums.find("REAL")) != std::string::npos;) sums.replace(at, 4, real);
     WriteBytes(scratch / "SHA256SUMS", Bytes(sums));
   }
-  const Files before = Snapshot(scratch);
+  const Files before = FolderSnapshot(scratch);
   const ToolResult result = Update("spoilt.zip");
   EXPECT_EQ(result.exitCode, 2) << result.standardOutput;
   EXPECT_THAT(result.standardError, HasSubstr(refused.named));
   EXPECT_THAT(result.standardError, HasSubstr("nothing was installed"));
-  EXPECT_THAT(Differences(Snapshot(scratch), before), ::testing::IsEmpty())
+  EXPECT_THAT(Differences(FolderSnapshot(scratch), before), ::testing::IsEmpty())
       << "a refused release wrote something";
 }
 
@@ -350,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutVelomark) {
   Tune("\n");
   WriteBytes(scratch / "broken.zip", Bytes("PK not really"));
-  const Files before = Snapshot(scratch);
+  const Files before = FolderSnapshot(scratch);
   const ToolResult broken = Update("broken.zip");
   EXPECT_EQ(broken.exitCode, 2);
   EXPECT_THAT(broken.standardError, HasSubstr("not a zip archive"));
@@ -365,7 +347,7 @@ TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutVelomark) {
   EXPECT_THAT(fresh.standardError, HasSubstr("holds no Velomark to update"));
   EXPECT_TRUE(fs::is_empty(scratch / "not a game" / "SAMPFUNCS"));
   fs::remove_all(scratch / "not a game");
-  EXPECT_THAT(Differences(Snapshot(scratch), before), ::testing::IsEmpty());
+  EXPECT_THAT(Differences(FolderSnapshot(scratch), before), ::testing::IsEmpty());
 }
 
 TEST_F(ReleaseInstallTest, TakesOnlyTheGameFolder) {
@@ -388,12 +370,12 @@ TEST_F(ReleaseInstallTest, AFailureMidwayLeavesTheOldVersionWhole) {
   Tune("\r\n");
   fs::remove(game / kFolder / "characters" / "9.png");
   fs::create_directories(game / kFolder / "characters" / "9.png" / "in the way");
-  const Files before = Snapshot(game);
+  const Files before = FolderSnapshot(game);
   const ToolResult result = Update();
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_THAT(result.standardError, HasSubstr("9.png"));
   EXPECT_THAT(result.standardError, HasSubstr("the HUD is as it was"));
-  Files after = Snapshot(game);
+  Files after = FolderSnapshot(game);
   after.erase(kSettings + ".bak");
   EXPECT_THAT(Differences(after, before), ::testing::IsEmpty());
   EXPECT_TRUE(fs::is_empty(game / kFolder / "backups"));
@@ -416,7 +398,7 @@ TEST_F(ReleaseInstallTest, AnUnwritablePluginsFolderRefusesBeforeWriting) {
                               .c_str()),
               0);
   }
-  const Files before = Snapshot(game);
+  const Files before = FolderSnapshot(game);
   const std::string runAs = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                                            : "";
   const std::string command = "cd '" + Utf8Of(scratch) + "' && " + runAs + "'" + VELOMARK_SIM_PATH +
@@ -431,7 +413,7 @@ TEST_F(ReleaseInstallTest, AnUnwritablePluginsFolderRefusesBeforeWriting) {
   fs::remove(scratch / "out.txt");
   fs::remove(scratch / "err.txt");
   fs::permissions(plugins, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_THAT(Differences(Snapshot(game), before), ::testing::IsEmpty());
+  EXPECT_THAT(Differences(FolderSnapshot(game), before), ::testing::IsEmpty());
 }
 #endif
 

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/render/file_bytes.h"
+#include "sim/utf8_path.h"
+
 #ifndef _WIN32
 #  include <sys/wait.h>
 #endif
@@ -174,6 +177,23 @@ std::vector<std::string> SimToolTest::TraceOf(const SettingsFile& settings,
       Run({"--game-dir", "game", "--scenario", "scenario.json", "--trace", "trace.txt"});
   EXPECT_EQ(result.exitCode, 0) << result.standardError;
   return ReadLines(scratch / "trace.txt");
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(ReadWholeFile(Utf8Of(file), bytes, error)) << error;
+  return bytes;
+}
+
+FolderFiles FolderSnapshot(const fs::path& folder) {
+  FolderFiles files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::u8string name = entry.path().lexically_relative(folder).generic_u8string();
+    files[std::string(name.begin(), name.end())] = FileBytes(entry.path());
+  }
+  return files;
 }
 
 std::vector<std::string> ReadLines(const fs::path& file) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,14 @@ class SimToolTest : public ::testing::Test {
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
+
+// A file's bytes; a file that cannot be read fails the test.
+std::vector<uint8_t> FileBytes(const std::filesystem::path& file);
+
+// Every file under folder, by its path relative to it in UTF-8 ('/' between folders), with its
+// bytes: what a test compares before and after a run.
+using FolderFiles = std::map<std::string, std::vector<uint8_t>>;
+FolderFiles FolderSnapshot(const std::filesystem::path& folder);
 
 // The draw calls of every drawn frame in a trace: the lines between each BeginRender and its
 // EndRender.
