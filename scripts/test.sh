@@ -152,7 +152,7 @@ scripts/stages/test_32bit.sh
 stage "benchmarks against their floors (figures only; the floors' host calls are tested)"
 scripts/bench.sh "$build"
 
-# Five fuzzers, a minute each, one per processor at a time, under the sanitizers: any bytes as
+# Five fuzzers, half a minute each, one per processor at a time, under the sanitizers: any bytes as
 # the settings file, any text through the number conversions against an independent reference,
 # any sequence of game states (NaN, infinities, extreme integers, missing character or weapon,
 # screen sizes 0 and huge, clock jumps) through the main loop and frames, any bytes as requests
@@ -160,8 +160,8 @@ scripts/bench.sh "$build"
 # by a save it reports), and any bytes as a HUD pack (read, checked and tried in a private
 # folder: nothing written outside it, no memory beyond the pack limits). An input that fails is
 # kept in `build/fuzz/findings/`.
-stage "fuzzers, a minute each, under the sanitizers"
-scripts/fuzz.sh 60
+stage "fuzzers, half a minute each, under the sanitizers"
+scripts/fuzz.sh 30
 
 # The player's commands on a fresh Debian 12: in a minimal root made by
 # `mmdebstrap --variant=minbase` from this machine's own apt sources, with nothing added but

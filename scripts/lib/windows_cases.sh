@@ -4,7 +4,8 @@
 # runs and the comparisons, so that every Windows run is held to the same things.
 #
 #   . scripts/lib/windows_cases.sh
-#   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively
+#   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively, one of each
+#                                             play (WORK/same-cases.txt names the others)
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
 #   check_natively CASE NATIVE_BUILD
 #   compare_windows_check CASE OUTPUT STATUS LABEL
@@ -89,6 +90,24 @@ make_windows_cases() {
     fi
   done
 
+  # Many tests play the same scenario on the same game folder and check different things in it;
+  # under Windows such a play is the same play, and costs seconds under emulation: it is kept
+  # once, under the first name (the required ones first), the others listed in WORK/same-cases.txt.
+  local -A first_of=()
+  local key
+  : >"$work/same-cases.txt"
+  for case in "${required[@]/#/$work/cases/}" "$work"/cases/*/; do
+    case=${case%/}
+    [ -d "$case" ] || continue
+    key=$(case_contents "$case")
+    if [ -z "${first_of[$key]:-}" ]; then
+      first_of[$key]=$case
+    elif [ "${first_of[$key]}" != "$case" ]; then
+      echo "$(basename "$case") = $(basename "${first_of[$key]}")" >>"$work/same-cases.txt"
+      rm -rf "$case"
+    fi
+  done
+
   for case in "$work"/cases/*/; do
     case=${case%/}
     if [ -f "$case/scenario.json" ] && ! (cd "$case" &&
@@ -104,6 +123,17 @@ make_windows_cases() {
     check_natively "$case" "$native"
   done
   [ "$failures" -eq 0 ]
+}
+
+# case_contents CASE: a checksum of what a play or check of the case reads: its scenario, and its
+# game folder's names, kinds, modes and files.
+case_contents() {
+  (
+    cd "$1" || exit 1
+    cat scenario.json 2>/dev/null || echo "no scenario"
+    find game -print0 | sort -z | xargs -0 -r stat -c '%n %F %a'
+    find game -type f -print0 | sort -z | xargs -0 -r sha256sum
+  ) | sha256sum | cut -d' ' -f1
 }
 
 # check_natively CASE NATIVE_BUILD: the settings of the case's game folder checked with the
