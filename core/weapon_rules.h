@@ -1,7 +1,8 @@
-// What a weapon shows, by the slot and type the game reports for it: which of the ammo's readouts
-// and which crosshair. The widgets ask the game these questions one by one, in the order of the
-// tables here (the order is the host calls' order, and the first answer decides); the layout
-// editor names the weapons it offers from the same tables.
+// What a weapon shows, by the slot, type and state the game reports for it: which of the ammo's
+// readouts, which crosshair, and whether the crosshair shows the reload. The widgets ask the game
+// these questions one by one, in the order of the tables here (the order is the host calls'
+// order, and the first answer decides); the layout editor names the weapons it offers, and sets
+// the reload, from the same tables.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +29,7 @@ struct TypeCrosshair {
 };
 inline constexpr TypeCrosshair kCrosshairTypes[] = {{33, kPistolCrosshair},
                                                     {38, kAssaultCrosshair}};
+
+// The weapon's states that are the reload, each asked separately in this order: the crosshair
+// takes its reload colour in any of them.
+inline constexpr int32_t kReloadingStates[] = {2, 3};

@@ -61,6 +61,7 @@ set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/folder_port.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/game_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/loaded_settings.cpp

@@ -45,11 +45,13 @@ int32_t ChooseCrosshair() {
   return ChooseByType();
 }
 
-// Weapon states 2 and 3 are the reload; each is asked separately.
+// The reload's states, each asked separately; the first answer but "no" decides.
 Answer IsReloading() {
-  const Answer state2 = CurrentWeaponIs(&CWeapon::weaponState, 2);
-  if (state2 != Answer::kNo) return state2;
-  return CurrentWeaponIs(&CWeapon::weaponState, 3);
+  for (const int32_t state : kReloadingStates) {
+    const Answer answer = CurrentWeaponIs(&CWeapon::weaponState, state);
+    if (answer != Answer::kNo) return answer;
+  }
+  return Answer::kNo;
 }
 
 }  // namespace

@@ -54,11 +54,15 @@ bool OxygenActive() {
   return ped != nullptr && ped->pedOxygenActive();
 }
 
-// Capped at 100 from above; uncapped, the value is asked for again. The module keeps nothing the
-// game answers, so both questions stay, though one reading into a local would look tidier: they
-// are host calls in a fixed order (RadarBarQueries and bench/floor.cpp count them).
-float HealthPercent() { return Ped(&CPed::pedHealth) > 100.0f ? 100.0f : Ped(&CPed::pedHealth); }
-float ArmorPercent() { return Ped(&CPed::pedArmor) > 100.0f ? 100.0f : Ped(&CPed::pedArmor); }
+// Capped at a full gauge from above; uncapped, the value is asked for again. The module keeps
+// nothing the game answers, so both questions stay, though one reading into a local would look
+// tidier: they are host calls in a fixed order (RadarBarQueries and bench/floor.cpp count them).
+float HealthPercent() {
+  return Ped(&CPed::pedHealth) > kFullHealthOrArmor ? kFullHealthOrArmor : Ped(&CPed::pedHealth);
+}
+float ArmorPercent() {
+  return Ped(&CPed::pedArmor) > kFullHealthOrArmor ? kFullHealthOrArmor : Ped(&CPed::pedArmor);
+}
 double OxygenPercent() {
   if (static_cast<double>(Ped(&CPed::pedOxygen)) * kOxygenToPercent > 100.0) return 100.0;
   return static_cast<double>(Ped(&CPed::pedOxygen)) * kOxygenToPercent;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/canvas.h"
-#include "core/game_scales.h"
 #include "core/texture_files.h"
 #include "core/weapon_rules.h"
+#include "sim/editor/game_fields.h"
 #include "sim/play/layout_check.h"
 #include "sim/play/widget_draws.h"
 #include "sim/play/widgets.h"
@@ -94,6 +94,5 @@ json PageFactsJson() {
   return {{"canvas", {CanvasSide(kCanvasXFactor), CanvasSide(kCanvasYFactor)}},
           {"widgets", std::move(widgets)},
           {"weapons", std::move(weapons)},
-          {"fullOxygen", kFullOxygen},
-          {"wantedStars", kWantedStars}};
+          {"gameFields", GameFieldsJson()}};
 }

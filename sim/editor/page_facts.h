@@ -1,7 +1,7 @@
 // What the editor's page knows of the plug-in beyond its settings, sent with the settings so that
 // the page keeps no copy of it: the canvas, the widgets in drawing order with the keys that size
-// each, the weapons the page offers, named by what the plug-in shows for each, and the readings
-// that fill the oxygen gauge and the row of stars.
+// each, the weapons the page offers, named by what the plug-in shows for each, and the game
+// state's fields (sim/editor/game_fields.h), whose words and ranges take the plug-in's scales.
 #pragma once
 
 #include <nlohmann/json.hpp>

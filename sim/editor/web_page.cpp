@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "sim/editor/game_fields.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_text.h"
 #include "sim/editor/web_files.h"
@@ -15,6 +16,9 @@ constexpr std::string_view kMaxScreenSidePlaceholder = "@MAX_SCREEN_SIDE@";
 // Every module of the page, asked for at once: the browser would otherwise find them one import
 // after another, a round trip each.
 constexpr std::string_view kModulesPlaceholder = "@MODULE_PRELOADS@";
+// The game state the first preview plays: the page asks for it before the game state's fields,
+// which come with the settings, are built.
+constexpr std::string_view kFirstGamePlaceholder = "@FIRST_GAME@";
 constexpr std::string_view kModuleExtension = ".js";
 
 void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
@@ -53,5 +57,6 @@ ApiResponse ServeWebPage(const std::string& method, std::string_view path,
   ReplaceAll(body, kTokenPlaceholder, token);
   ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
   ReplaceAll(body, kModulesPlaceholder, ModulePreloads());
+  ReplaceAll(body, kFirstGamePlaceholder, FirstPreviewGameJson().dump());
   return {200, std::string(file->contentType), std::move(body)};
 }

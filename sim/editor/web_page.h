@@ -1,5 +1,7 @@
-// The editor's page as served: its files (sim/editor/web_files.h) with the run's token and the
-// largest screen side written in where the files hold @TOKEN@ and @MAX_SCREEN_SIDE@.
+// The editor's page as served: its files (sim/editor/web_files.h) with the run's token, the
+// largest screen side, a preload of every module and the game state of the first preview
+// (sim/editor/game_fields.h) written in where the files hold @TOKEN@, @MAX_SCREEN_SIDE@,
+// @MODULE_PRELOADS@ and @FIRST_GAME@.
 #pragma once
 
 #include <string>

@@ -1,9 +1,9 @@
 // The layout editor in a real browser: the system's headless Chromium, driven through
 // playwright-core (which downloads nothing here). It picks widgets in an overlap and from the
 // list, nudges, drags with and without snapping, undoes and redoes, follows the status and the
-// game-state presets, changes a colour, switches a widget off and saves, then checks the saved
-// settings file byte by byte and what a freshly loaded module draws from it; it also meets a
-// broken number and a file changed on disk.
+// game-state presets and the first preview's game state, changes a colour, switches a widget off
+// and saves, then checks the saved settings file byte by byte and what a freshly loaded module
+// draws from it; it also meets a broken number and a file changed on disk.
 //
 // Usage: node editor_test.mjs --sim velomark-sim --assets DIR --out DIR [--docs FILE]
 // Screenshots of the page are left in the --out folder; with --docs, the one of the bundled
@@ -234,13 +234,32 @@ function pixelsOfColour(page, widget, rgba) {
   }, [widget, rgba]);
 }
 
+// The first preview is asked for before the game state's fields are built (from the editor's
+// list of them, which comes with the settings): it plays the state the fields then hold.
+async function checkFirstGame(page, first) {
+  assert.ok(Object.keys(first.game).length >= 10, JSON.stringify(first));
+  await page.waitForFunction(() => editorPage.frameStream.open());
+  await page.evaluate(() => editorPage.frameStream.close());
+  await page.waitForFunction(() => !editorPage.frameStream.open());
+  const [request] = await Promise.all([
+    page.waitForRequest((asked) => /\/api\/preview$/.test(asked.url())),
+    page.evaluate(() => editorPage.askFrame())]);
+  const fromFields = request.postDataJSON();
+  assert.deepEqual({game: fromFields.game, moneyChange: fromFields.moneyChange},
+                   {game: first.game, moneyChange: first.moneyChange});
+}
+
 // The preview's twelve states, one click each: the game state follows.
 async function checkPresets(page) {
   const presets = page.locator('#presets button');
   assert.equal(await presets.count(), 12);
+  await presets.filter({hasText: 'reloading'}).click();
+  await settled(page);
+  assert.equal(await page.locator('#reloading').isChecked(), true);
   await presets.filter({hasText: 'under water'}).click();
   await settled(page);
   assert.equal(await page.locator('[data-game="oxygenActive"]').isChecked(), true);
+  assert.equal(await page.locator('#reloading').isChecked(), false);
   await presets.filter({hasText: 'wanted 6'}).click();
   await settled(page);
   assert.equal(await page.locator('[data-game="wanted"]').inputValue(), '6');
@@ -288,10 +307,12 @@ async function drive(context, address, game, ini, original) {
         pageErrors.push(response.status() + ' ' + response.url());
       }
     });
+    const firstPreview = page.waitForRequest((asked) => /\/api\/preview$/.test(asked.url()));
     await page.goto(address);
     await page.locator('.box[data-widget="RadarBar"]').waitFor();
     await page.locator('.box[data-widget="Money"]').waitFor();
     await settled(page);
+    await checkFirstGame(page, (await firstPreview).postDataJSON());
     await page.screenshot({path: path.join(out, 'editor-loaded.png')});
     assert.deepEqual(await status(page), {text: '', unsaved: false});
     assert.equal(await page.locator('#file').textContent(), ini);

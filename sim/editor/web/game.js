@@ -1,23 +1,67 @@
-// The game state the preview is drawn in, and the preview's states as presets.
+// The game state the preview is drawn in, and the preview's states as presets. The fields are
+// the editor's list of them (sim/editor/game_fields.h), built when it comes with the settings;
+// until then the preview plays their defaults, which the editor writes into the page.
 import {$, make} from './dom.js';
 import * as state from './state.js';
 
-const RELOADING = 2;
-const RELOADING_STATES = [2, 3];
+// The money change is the preview body's own, beside the game state.
+const MONEY_CHANGE = 'moneyChange';
+// The fields known by an id of their own.
+const IDS = {[MONEY_CHANGE]: 'money-change', weaponState: 'reloading'};
 
-function gameState() {
-  const game = {};
-  for (const input of document.querySelectorAll('[data-game]')) {
-    if (input.type === 'checkbox') game[input.dataset.game] = input.checked;
-    else game[input.dataset.game] = Math.trunc(Number(input.value) || 0);
-  }
-  game.weaponState = $('#reloading').checked ? RELOADING : 0;
-  return game;
+const firstGame = JSON.parse($('#first-game').textContent);
+let fields = [];  // {row, input, label} in the list's order, once built
+
+// A field's value as the preview's body takes it. A switch over a whole number sends its first
+// value when on, 0 when off.
+function valueOf({row, input}) {
+  if (row.kind !== 'switch') return Math.trunc(Number(input.value) || 0);
+  if (!row.on) return input.checked;
+  return input.checked ? row.on[0] : 0;
+}
+
+function setValue({row, input}, value) {
+  if (row.kind !== 'switch') input.value = value ?? 0;
+  else if (!row.on) input.checked = Boolean(value);
+  else input.checked = row.on.includes(value ?? 0);
 }
 
 // The game state and the money change as the preview's body takes them.
 export function previewGame() {
-  return {game: gameState(), moneyChange: Math.trunc(Number($('#money-change').value) || 0)};
+  if (!fields.length) return firstGame;
+  const preview = {game: {}, moneyChange: 0};
+  for (const field of fields) {
+    if (field.row.key === MONEY_CHANGE) preview.moneyChange = valueOf(field);
+    else preview.game[field.row.key] = valueOf(field);
+  }
+  return preview;
+}
+
+function fieldOf(row) {
+  const input = row.kind === 'switch' ? make('input', {type: 'checkbox', checked: row.default})
+                                      : make('input', {type: 'number', value: row.default});
+  if (row.min !== undefined) input.min = row.min;
+  if (row.max !== undefined) input.max = row.max;
+  if (IDS[row.key]) input.id = IDS[row.key];
+  if (row.key !== MONEY_CHANGE) input.dataset.game = row.key;
+  const label = row.kind === 'switch' ? make('label', {}, input, ' ' + row.label)
+                                      : make('label', {}, row.label + ' ', input,
+                                                 row.after ? ' ' + row.after : '');
+  return {row, input, label};
+}
+
+// The fields in the list's order around the choice of weapons: the weapon as the game reports it
+// beneath the choice, the fields listed before it ahead of the choice.
+function buildFields() {
+  fields = state.facts().gameFields.map(fieldOf);
+  const choice = $('#weapon').closest('label');
+  const reported = fields.findIndex((field) => field.row.asReported);
+  fields.forEach((field, i) => {
+    if (field.row.asReported) $('#game details').append(field.label);
+    else if (i < reported) choice.before(field.label);
+    else $('#game').append(field.label);
+  });
+  $('#game').hidden = false;
 }
 
 // The weapon choice that gives the slot and type set, or "other".
@@ -35,13 +79,10 @@ function markPreset(name) {
 
 // A preset sets every field of the game state; what it leaves out is 0 or off.
 function applyPreset(preset, changed) {
-  for (const input of document.querySelectorAll('[data-game]')) {
-    const given = preset.game[input.dataset.game];
-    if (input.type === 'checkbox') input.checked = Boolean(given);
-    else input.value = given ?? 0;
+  for (const field of fields) {
+    const key = field.row.key;
+    setValue(field, key === MONEY_CHANGE ? preset.moneyChange : preset.game[key]);
   }
-  $('#reloading').checked = RELOADING_STATES.includes(preset.game.weaponState ?? 0);
-  $('#money-change').value = preset.moneyChange;
   showWeapon();
   markPreset(preset.name);
   changed();
@@ -56,22 +97,11 @@ function drawWeapons() {
   showWeapon();
 }
 
-// The readings that fill a gauge or a row, as the plug-in measures them: in the fields' words and
-// as their largest values.
-function showScales() {
-  const facts = state.facts();
-  for (const text of document.querySelectorAll('[data-fact]')) {
-    text.textContent = facts[text.dataset.fact];
-  }
-  for (const field of document.querySelectorAll('[data-fact-max]')) {
-    field.max = facts[field.dataset.factMax];
-  }
-}
-
-// The weapons, the scales and the presets, once the editor has sent them.
+// The fields, the weapons and the presets, once the editor has sent them; the fields are built
+// once, and keep their values when the settings are loaded again.
 export function drawGameChoices(changed) {
+  if (!fields.length) buildFields();
   drawWeapons();
-  showScales();
   $('#presets').replaceChildren(...state.presets().map((preset) => {
     const button = make('button', {
       type: 'button', dataset: {preset: preset.name}, textContent: preset.name.replace(/^\d+ /, ''),
@@ -83,13 +113,12 @@ export function drawGameChoices(changed) {
 
 // changed: called whenever the game state changes.
 export function wireGame(changed) {
-  for (const input of document.querySelectorAll('#game input')) {
-    input.addEventListener('input', () => {
-      markPreset(null);
-      showWeapon();
-      changed();
-    });
-  }
+  $('#game').addEventListener('input', (event) => {
+    if (!event.target.matches('input')) return;
+    markPreset(null);
+    showWeapon();
+    changed();
+  });
   $('#weapon').addEventListener('change', () => {
     const chosen = $('#weapon').value;
     if (chosen === 'other') return;
@@ -98,5 +127,4 @@ export function wireGame(changed) {
     $('[data-game="weaponType"]').value = type;
     changed();
   });
-  showWeapon();
 }

@@ -10,8 +10,8 @@ const data = {
   presets: [],
   // What the page shows of the plug-in (sim/editor/page_facts.h): {canvas: [width, height],
   // widgets: [{name, size: [widthKey, heightKey], pieces}], weapons: [{slot, type, label}],
-  // fullOxygen, wantedStars}.
-  facts: {canvas: [1, 1], widgets: [], weapons: [], fullOxygen: 0, wantedStars: 0},
+  // gameFields: the game state's fields (sim/editor/game_fields.h)}.
+  facts: {canvas: [1, 1], widgets: [], weapons: [], gameFields: []},
   loaded: {},        // "Section.key" -> text, as on disk
   // The file the values were loaded from: the game folder, the file's name, its revision, its
   // bytes (base64) and where each value goes in them.
