@@ -28,6 +28,9 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+// A request's head and an ordinary body (a preview's values).
+constexpr size_t kFirstReadBytes = size_t{16} * 1024;
+
 class Connection;
 
 // What every connection of one run of the server shares.
@@ -51,6 +54,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(tcp::socket socket, const RequestHandler& handle, const ServerRun& run)
       : stream_(std::move(socket)), handle_(handle), run_(run) {
     place_ = connections.insert(connections.end(), this);
+    // A new connection's request is read whole at once: read 512 bytes at a time, a POST would
+    // take more turns of the loop than a GET sent after it, and be answered after it. The page's
+    // first preview would then wait for its settings, which take the editor several times longer.
+    buffer_.reserve(kFirstReadBytes);
   }
   ~Connection() { connections.erase(place_); }
 

@@ -275,6 +275,30 @@ TEST_F(EditorServerTest, SlowAndIdleConnectionsShutNobodyOut) {
   for (const int connection : slow) close(connection);
 }
 
+// The editor answers one request at a time, in the order they came, however many bytes each
+// takes: the page's first preview, a POST sent just before its settings, is not kept waiting for
+// the settings' check. Read a few hundred bytes at a time, a long request would lose its place
+// to a short one that came whole. The editor is held while both come, so it finds both waiting.
+TEST_F(EditorServerTest, AnswersALongRequestSentFirstFirst) {
+  const std::string requests[] = {Post("/api/preview", R"({"values": {}, "screen": [640, 448]})",
+                                       {{"X-Padding", std::string(6000, 'x')}}),
+                                  editor.GetApi("/api/settings")};
+  ASSERT_EQ(kill(editor.Pid(), SIGSTOP), 0);
+  pollfd answers[2] = {};
+  bool sent = true;
+  for (int i = 0; i < 2; ++i) {
+    answers[i] = {ConnectTo(port), POLLIN, 0};
+    sent = sent && answers[i].fd >= 0 &&
+           send(answers[i].fd, requests[i].data(), requests[i].size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(requests[i].size());
+  }
+  ASSERT_EQ(kill(editor.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(sent);
+  ASSERT_GT(poll(answers, 2, 20000), 0) << "no answer";
+  EXPECT_TRUE(answers[0].revents & POLLIN) << "the settings were answered before the preview";
+  for (const pollfd& answer : answers) close(answer.fd);
+}
+
 TEST_F(EditorServerTest, SavesOnlyTheSettingsFileAndItsBackup) {
   const Answer unchanged = Send(Post("/api/save", R"({"values": {"Money.fX": "600"}})"));
   EXPECT_EQ(unchanged.status, 200) << unchanged.text;

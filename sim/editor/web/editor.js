@@ -106,20 +106,20 @@ window.editorPage = {
   askFrame: () => askFrame(previewBody()),
 };
 
-// The first preview is asked for with the settings, not after them: it draws the file as loaded.
-// Both are asked for before the page lays itself out, which the editor's drawing overlaps; the
-// preview is shown first, too: building the panel takes the page longer than the editor takes
-// to draw.
+// The first preview is asked for before the settings, not after them: it draws the file as
+// loaded. It is asked for before the page lays itself out, which the editor's drawing overlaps,
+// and shown first: building the panel takes the page longer than the editor takes to draw. The
+// settings are asked for once it is shown: the editor answers one request at a time, and their
+// check takes it longer than the preview; asked for together, the settings could reach it first.
 schedulePreview();
-const loaded = api('/api/settings');
+const loaded = firstPreview.then(() => api('/api/settings'));
 wireView();
 wireStage();
 wireGame(schedulePreview);
 wireActions();
 wirePacks(takeSettings, schedulePreview);
 layoutStage();
-loaded.then(async (answer) => {
-  await firstPreview;
+loaded.then((answer) => {
   takeLoad(answer, true);
   if (answer.status === 200) offerKeptEdits();
 }).catch((error) => setStatus('the editor does not answer: ' + error, true));

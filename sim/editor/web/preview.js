@@ -107,7 +107,6 @@ export const frameStream = {
 
 // A frame: the head's JSON line, then the pieces' pixels; a refusal comes as JSON.
 export async function askFrame(body) {
-  if (!socket) openSocket();
   if (socketOpen && !waiting) {
     try {
       const data = await new Promise((resolve, reject) => {
@@ -129,7 +128,10 @@ export async function askFrame(body) {
       // Asked for again below.
     }
   }
-  const response = await send('/api/preview', body);
+  const asked = send('/api/preview', body);
+  // The stream is opened after the request that cannot wait for it: the page's first preview.
+  if (!socket) openSocket();
+  const response = await asked;
   if (response.status !== 200) return answerOf(response);
   return frameOf(new Uint8Array(await response.arrayBuffer()));
 }
@@ -214,20 +216,27 @@ export const frameShown = () => ({number: shown, width: lastFrame?.width,
 // No frame until the next one: the screen's size changed.
 export function dropFrame() { lastFrame = null; }
 
+let context = null;  // the frame canvas', once a frame has been drawn in it
+
 // The frame at the stage's own size in device pixels, each screen pixel a sharp block; the stage
-// holds the screen and its margin.
+// holds the screen and its margin. Until the first frame comes the canvas is left blank as the
+// page made it: sized to the stage and cleared, it would cost the page's first paint a canvas as
+// large as the stage, and the first frame waits for that paint.
 export function drawFrame() {
+  if (!lastFrame && !context) return;
   const canvas = $('#frame');
   const ratio = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
   const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+  context ||= canvas.getContext('2d');
+  // A canvas given a new size is cleared, and its drawing settings with it.
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
+  } else {
+    context.clearRect(0, 0, width, height);
   }
-  const context = canvas.getContext('2d');
   context.imageSmoothingEnabled = false;
-  context.clearRect(0, 0, width, height);
   if (!lastFrame) return;
   const [mx, my] = lastFrame.margin;
   const kx = width / (lastFrame.width + 2 * mx);
