@@ -57,10 +57,12 @@ Files BundledTextures() {
   return textures;
 }
 
-// The line N+1's bundled settings file adds, with its comment, after its neighbour.
+// The line N+1's bundled settings file adds, with its comment, after its neighbour: a key named
+// so that no setting added for real takes its name.
 const std::string kNeighbour = "fLetterOffset=1.0";
+const std::string kNewKeyName = "fNextVersionKey";
 const std::string kNewKey =
-    "; fShadow: how far below and right of each character its shadow falls.\nfShadow=1.5";
+    "; " + kNewKeyName + ": a key only the next version reads.\n" + kNewKeyName + "=1.5";
 
 std::string BundledSettings(int version) {
   std::ifstream file(
@@ -68,6 +70,9 @@ std::string BundledSettings(int version) {
       std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(file)), {});
   if (version == 2) {
+    EXPECT_EQ(text.find(kNewKeyName), std::string::npos)
+        << "the bundled settings hold " << kNewKeyName << ", the key the next version's adds here: "
+        << "name another in kNewKeyName";
     const size_t at = text.find(kNeighbour + "\n", text.find("[Money]"));
     EXPECT_NE(at, std::string::npos);
     text.insert(at + kNeighbour.size() + 1, kNewKey + "\n");
@@ -189,7 +194,7 @@ TEST_P(ReleaseInstallFormTest, KeepsWhatThePlayerSetAndUndoBringsTheOldVersionBa
   EXPECT_THAT(updated.standardOutput, HasSubstr("replaced: SAMPFUNCS/Velomark.sf\n"));
   EXPECT_THAT(updated.standardOutput, HasSubstr("kept (yours): " + kPlayersTexture + "\n"));
   EXPECT_THAT(updated.standardOutput, HasSubstr("replaced: " + kFolder + "star/star.png\n"));
-  EXPECT_THAT(updated.standardOutput, HasSubstr("key added: [Money] fShadow\n"));
+  EXPECT_THAT(updated.standardOutput, HasSubstr("key added: [Money] " + kNewKeyName + "\n"));
 
   const ToolResult undone = Run({"--undo-install", "--game-dir", Utf8Of(game.filename())});
   ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
