@@ -8,10 +8,10 @@
 # Each stage's script can also be run alone; most take the native build folder, default
 # build/test.
 #
-# It takes about 56 minutes on a two-core machine that has made the wine32 guest's images and the
-# fresh root before (measured: about 3,350 s), of which the sanitizers' build and tests take
-# about 11, the native build and tests 9, the shipped DLL under wine32 9, the Windows simulator
-# under wine64 5 and the players' tools under wine64 2.5. The first time on a machine, the fresh
+# It takes about 58 minutes on a two-core machine that has made the wine32 guest's images and the
+# fresh root before (measured: about 3,500 s), of which the sanitizers' build and tests take
+# about 12, the native build and tests 8, the shipped DLL under wine32 8, the Windows simulator
+# under wine64 5 and the players' tools under wine64 1.5. The first time on a machine, the fresh
 # root and the guest's system (about 5 minutes, mostly downloads) are made in the background
 # while the builds run, and the guest's wine prefix (about a minute) in its stage. It needs root
 # (through sudo if it is not root) on every run: its last stage works in a chroot.
@@ -152,7 +152,7 @@ scripts/stages/test_32bit.sh
 stage "benchmarks against their floors (figures only; the floors' host calls are tested)"
 scripts/bench.sh "$build"
 
-# Five fuzzers, half a minute each, one per processor at a time, under the sanitizers: any bytes as
+# Five fuzzers, a minute each, one per processor at a time, under the sanitizers: any bytes as
 # the settings file, any text through the number conversions against an independent reference,
 # any sequence of game states (NaN, infinities, extreme integers, missing character or weapon,
 # screen sizes 0 and huge, clock jumps) through the main loop and frames, any bytes as requests
@@ -160,8 +160,8 @@ scripts/bench.sh "$build"
 # by a save it reports), and any bytes as a HUD pack (read, checked and tried in a private
 # folder: nothing written outside it, no memory beyond the pack limits). An input that fails is
 # kept in `build/fuzz/findings/`.
-stage "fuzzers, half a minute each, under the sanitizers"
-scripts/fuzz.sh 30
+stage "fuzzers, a minute each, under the sanitizers"
+scripts/fuzz.sh 60
 
 # The player's commands on a fresh Debian 12: in a minimal root made by
 # `mmdebstrap --variant=minbase` from this machine's own apt sources, with nothing added but
