@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusedCase {
   const char* label;
-  std::vector<uint8_t> zip;
+  // Made by the test that takes the case, not when the cases are listed: every process of the
+  // suite lists them all, and a few of these packs take a while to deflate.
+  std::vector<uint8_t> (*zip)();
   std::string entry;   // named in the refusal; empty for the pack as a whole
   std::string reason;  // found in the message
 };
@@ -147,7 +149,7 @@ class PackReadingRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(PackReadingRefusalTest, IsRefusedWithTheEntryNamed) {
   const RefusedCase& refused = GetParam();
-  const PackReading reading = ReadPack(refused.zip);
+  const PackReading reading = ReadPack(refused.zip());
   ASSERT_TRUE(reading.Refused()) << "accepted";
   const std::string message = RefusalMessage(reading.refusals, "nothing was installed");
   EXPECT_NE(message.find(refused.reason), std::string::npos) << message;
@@ -166,79 +168,187 @@ std::vector<uint8_t> HudWith(ZipFileToWrite entry) {
   return Pack({{"Velomark.ini", Bytes(kSettings)}, {"characters/0.png", Png()}, std::move(entry)});
 }
 
-std::vector<RefusedCase> RefusedCases() {
+std::vector<uint8_t> TooManyEntries() {
   std::vector<ZipFileToWrite> many;
   for (int i = 0; i < 65; ++i) many.push_back({"extra/" + std::to_string(i) + ".txt", Bytes("x")});
+  return Pack(many);
+}
+
+std::vector<uint8_t> TooMuchUnpacked() {
   std::vector<ZipFileToWrite> huge = {{"Velomark.ini", Bytes(kSettings)}};
   for (int i = 0; i < 9; ++i) {
     huge.push_back({"extra/" + std::to_string(i) + ".bin", std::vector<uint8_t>(4000000, 0)});
   }
+  return Pack(huge);
+}
+
+// A PNG header followed by noise, one byte past the texture limit.
+std::vector<uint8_t> PngTooLargeInBytes() {
   std::vector<uint8_t> noise(kPackMaxTextureBytes + 1);
   uint32_t state = 1;
   for (uint8_t& byte : noise)
     byte = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 24);
   std::vector<uint8_t> bigPng = PngHeader(16, 16);
   bigPng.insert(bigPng.end(), noise.begin(), noise.end() - static_cast<ptrdiff_t>(bigPng.size()));
+  return bigPng;
+}
+
+std::vector<uint8_t> CutShort() {
   std::vector<uint8_t> truncated = HudWith({"about.txt", Bytes("hi")});
   truncated.resize(truncated.size() / 2);
+  return truncated;
+}
+
+std::vector<RefusedCase> RefusedCases() {
   return {
-      {"ProgramByName", HudWith({"x.asi", Bytes("anything")}), "x.asi",
+      {"ProgramByName",
+       [] {
+         return HudWith({"x.asi", Bytes("anything")});
+       },
+       "x.asi",
        "this pack holds a program, `x.asi`: Velomark packs hold only a settings file and pictures; "
        "nothing was installed"},
-      {"PluginByName", HudWith({"SAMPFUNCS/Velomark.sf", Bytes("anything")}),
+      {"PluginByName",
+       [] {
+         return HudWith({"SAMPFUNCS/Velomark.sf", Bytes("anything")});
+       },
        "SAMPFUNCS/Velomark.sf", "a program"},
-      {"ScriptByName", HudWith({"Install HUD.CMD", Bytes("@echo off")}), "Install HUD.CMD",
-       "this pack holds a script"},
-      {"PowerShellByName", HudWith({"tools/setup.ps1", Bytes("Remove-Item")}), "tools/setup.ps1",
-       "a script"},
-      {"ProgramAsATexture", HudWith({"characters/1.png", Bytes("MZ\x90")}), "characters/1.png",
-       "this pack holds a program"},
+      {"ScriptByName",
+       [] {
+         return HudWith({"Install HUD.CMD", Bytes("@echo off")});
+       },
+       "Install HUD.CMD", "this pack holds a script"},
+      {"PowerShellByName",
+       [] {
+         return HudWith({"tools/setup.ps1", Bytes("Remove-Item")});
+       },
+       "tools/setup.ps1", "a script"},
+      {"ProgramAsATexture",
+       [] {
+         return HudWith({"characters/1.png", Bytes("MZ\x90")});
+       },
+       "characters/1.png", "this pack holds a program"},
       {"ProgramAsAText",
-       HudWith({"read me.txt", Bytes("\x7f"
-                                     "ELF\x02")}),
+       [] {
+         return HudWith({"read me.txt", Bytes("\x7f"
+                                              "ELF\x02")});
+       },
        "read me.txt", "a program"},
-      {"ScriptWithoutExtension", HudWith({"notes", Bytes("#!/bin/sh\nrm -rf ~")}), "notes",
-       "a script"},
-      {"AbsolutePath", HudWith({"/etc/cron.d/x", Bytes("x")}), "/etc/cron.d/x", "an absolute path"},
-      {"DriveLetter", HudWith({"C:/Windows/x.png", Png()}), "C:/Windows/x.png", "drive letter"},
-      {"ClimbsOut", HudWith({"../Velomark.ini", Bytes(kSettings)}), "../Velomark.ini", "`..`"},
-      {"ClimbsOutInTheMiddle", HudWith({"characters/../../x.png", Png()}), "characters/../../x.png",
-       "`..`"},
-      {"Backslash", HudWith({"..\\..\\Velomark.ini", Bytes(kSettings)}), "..\\..\\Velomark.ini",
-       "backslash"},
-      {"DeviceName", HudWith({"NUL.png", Png()}), "NUL.png", "a device name"},
-      {"DeviceFolder", HudWith({"con/star.png", Png()}), "con/star.png", "a device name"},
-      {"HiddenStream", HudWith({"Velomark.ini:hidden", Bytes("x")}), "Velomark.ini:hidden",
-       "colon"},
-      {"TrailingDot", HudWith({"characters/2.png.", Png()}), "characters/2.png.", "dot or a space"},
-      {"ControlCharacter", HudWith({"star/\x01star.png", Png()}), "star/\x01star.png",
-       "control characters"},
-      {"DiffersOnlyByCase", HudWith({"VELOMARK.ini", Bytes(kSettings)}), "Velomark.ini",
-       "differ only by case"},
-      {"Link", HudWith({"characters/5.png", Bytes("/home/player/.ssh/id_rsa"), 0120777}),
+      {"ScriptWithoutExtension",
+       [] {
+         return HudWith({"notes", Bytes("#!/bin/sh\nrm -rf ~")});
+       },
+       "notes", "a script"},
+      {"AbsolutePath",
+       [] {
+         return HudWith({"/etc/cron.d/x", Bytes("x")});
+       },
+       "/etc/cron.d/x", "an absolute path"},
+      {"DriveLetter",
+       [] {
+         return HudWith({"C:/Windows/x.png", Png()});
+       },
+       "C:/Windows/x.png", "drive letter"},
+      {"ClimbsOut",
+       [] {
+         return HudWith({"../Velomark.ini", Bytes(kSettings)});
+       },
+       "../Velomark.ini", "`..`"},
+      {"ClimbsOutInTheMiddle",
+       [] {
+         return HudWith({"characters/../../x.png", Png()});
+       },
+       "characters/../../x.png", "`..`"},
+      {"Backslash",
+       [] {
+         return HudWith({"..\\..\\Velomark.ini", Bytes(kSettings)});
+       },
+       "..\\..\\Velomark.ini", "backslash"},
+      {"DeviceName",
+       [] {
+         return HudWith({"NUL.png", Png()});
+       },
+       "NUL.png", "a device name"},
+      {"DeviceFolder",
+       [] {
+         return HudWith({"con/star.png", Png()});
+       },
+       "con/star.png", "a device name"},
+      {"HiddenStream",
+       [] {
+         return HudWith({"Velomark.ini:hidden", Bytes("x")});
+       },
+       "Velomark.ini:hidden", "colon"},
+      {"TrailingDot",
+       [] {
+         return HudWith({"characters/2.png.", Png()});
+       },
+       "characters/2.png.", "dot or a space"},
+      {"ControlCharacter",
+       [] {
+         return HudWith({"star/\x01star.png", Png()});
+       },
+       "star/\x01star.png", "control characters"},
+      {"DiffersOnlyByCase",
+       [] {
+         return HudWith({"VELOMARK.ini", Bytes(kSettings)});
+       },
+       "Velomark.ini", "differ only by case"},
+      {"Link",
+       [] {
+         return HudWith({"characters/5.png", Bytes("/home/player/.ssh/id_rsa"), 0120777});
+       },
        "characters/5.png", "this pack holds a link"},
-      {"Device", HudWith({"characters/6.png", {}, 0020666}), "characters/6.png", "a special file"},
-      {"TooManyEntries", Pack(many), "", "the pack holds 65 entries, more than the 64 allowed"},
-      {"TooMuchUnpacked", Pack(huge), "", "more than the 32 MB allowed"},
-      {"TextureTooLargeInBytes", HudWith({"characters/7.png", bigPng}), "characters/7.png",
-       "more than the 4194304 allowed"},
-      {"TextureTooLargeInPixels", HudWith({"star/star.png", PngHeader(4096, 16)}), "star/star.png",
-       "4096 × 16 pixels"},
+      {"Device",
+       [] {
+         return HudWith({"characters/6.png", {}, 0020666});
+       },
+       "characters/6.png", "a special file"},
+      {"TooManyEntries", TooManyEntries, "", "the pack holds 65 entries, more than the 64 allowed"},
+      {"TooMuchUnpacked", TooMuchUnpacked, "", "more than the 32 MB allowed"},
+      {"TextureTooLargeInBytes",
+       [] {
+         return HudWith({"characters/7.png", PngTooLargeInBytes()});
+       },
+       "characters/7.png", "more than the 4194304 allowed"},
+      {"TextureTooLargeInPixels",
+       [] {
+         return HudWith({"star/star.png", PngHeader(4096, 16)});
+       },
+       "star/star.png", "4096 × 16 pixels"},
       {"SettingsTooLarge",
-       Pack({{"Velomark.ini", Bytes(kSettings + std::string(kPackMaxSettingsBytes, ';'))}}),
+       [] {
+         return Pack(
+             {{"Velomark.ini", Bytes(kSettings + std::string(kPackMaxSettingsBytes, ';'))}});
+       },
        "Velomark.ini", "more than the 262144 allowed"},
-      {"ABomb", HudWith({"extra.bin", std::vector<uint8_t>(3u << 20, 0)}), "extra.bin",
-       "more than 100 times its packed size"},
-      {"NotAPicture", HudWith({"crosshairs/smg.png", Bytes("a picture, honest")}),
+      {"ABomb",
+       [] {
+         return HudWith({"extra.bin", std::vector<uint8_t>(3u << 20, 0)});
+       },
+       "extra.bin", "more than 100 times its packed size"},
+      {"NotAPicture",
+       [] {
+         return HudWith({"crosshairs/smg.png", Bytes("a picture, honest")});
+       },
        "crosshairs/smg.png", "is not a PNG picture"},
-      {"BrokenCrc", WithBrokenCrc(HudWith({"Velomark.ini.txt", Bytes("x")})), "Velomark.ini",
-       "its checksum does not match"},
+      {"BrokenCrc",
+       [] {
+         return WithBrokenCrc(HudWith({"Velomark.ini.txt", Bytes("x")}));
+       },
+       "Velomark.ini", "its checksum does not match"},
       {"TwoHuds",
-       Pack({{"a/Velomark.ini", Bytes(kSettings)}, {"b/Velomark.ini", Bytes(kSettings)}}), "",
-       "more than one HUD: `a/Velomark.ini` and `b/Velomark.ini`"},
-      {"NoHud", Pack({{"read me.txt", Bytes("hello")}}), "", "the pack holds no HUD"},
-      {"CutShort", truncated, "", "the pack is cut short"},
-      {"NotAZip", Bytes("Velomark.ini"), "", "the pack is not a zip archive"},
+       [] {
+         return Pack({{"a/Velomark.ini", Bytes(kSettings)}, {"b/Velomark.ini", Bytes(kSettings)}});
+       },
+       "", "more than one HUD: `a/Velomark.ini` and `b/Velomark.ini`"},
+      {"NoHud",
+       [] {
+         return Pack({{"read me.txt", Bytes("hello")}});
+       },
+       "", "the pack holds no HUD"},
+      {"CutShort", CutShort, "", "the pack is cut short"},
+      {"NotAZip", [] { return Bytes("Velomark.ini"); }, "", "the pack is not a zip archive"},
   };
 }
 
