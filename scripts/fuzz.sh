@@ -14,7 +14,9 @@ executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
 . scripts/lib/build_dirs.sh
+# Line tables are all the debug information a report's stack needs.
 test_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DVELOMARK_BUILD_FUZZ=ON -DVELOMARK_BUILD_TESTS=OFF -DVELOMARK_BUILD_SIM=OFF \
   -- "${executables[@]}"
 
