@@ -28,9 +28,21 @@ make_windows_cases() {
   local work=$1 native=$2 case name failures=0
   rm -rf "$work/cases"
   mkdir -p "$work/cases"
-  if ! VELOMARK_SIM_CASES=$work/cases "$native/tests/sim/velomark_sim_tests" \
-    >"$work/native-tests.log" 2>&1; then
-    cat "$work/native-tests.log" >&2
+  # The tests in one shard per processor, all at once, as ctest runs them side by side.
+  local shard shards pids=() tests_failed=0
+  shards=$(nproc)
+  for ((shard = 0; shard < shards; shard++)); do
+    VELOMARK_SIM_CASES=$work/cases GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+      "$native/tests/sim/velomark_sim_tests" >"$work/native-tests.$shard.log" 2>&1 &
+    pids+=($!)
+  done
+  for shard in "${!pids[@]}"; do
+    if ! wait "${pids[$shard]}"; then
+      cat "$work/native-tests.$shard.log" >&2
+      tests_failed=1
+    fi
+  done
+  if [ "$tests_failed" -ne 0 ]; then
     echo "the native simulator tests failed" >&2
     return 1
   fi
@@ -108,21 +120,36 @@ make_windows_cases() {
     fi
   done
 
+  # The native runs, one case per processor at a time.
+  for case in "$work"/cases/*/; do
+    while [ "$(jobs -pr | wc -l)" -ge "$shards" ]; do wait -n || true; done
+    play_natively "${case%/}" "$native" &
+  done
+  wait
   for case in "$work"/cases/*/; do
     case=${case%/}
-    if [ -f "$case/scenario.json" ] && ! (cd "$case" &&
-      "$native/sim/velomark-sim" --game-dir game --scenario scenario.json \
-        --module "$native/velomark.so" --trace native.trace --trace-queries --out native-out \
-        >native.out 2>native.err); then
+    if [ -f "$case/native.failed" ]; then
       echo "$(basename "$case"): the native run failed:" >&2
       cat "$case/native.err" >&2
       failures=$((failures + 1))
-    elif [ -f "$case/scenario.json" ]; then
-      stores_at_call_end <"$case/native.trace" >"$case/native-stores-at-call-end.trace"
     fi
-    check_natively "$case" "$native"
   done
   [ "$failures" -eq 0 ]
+}
+
+# play_natively CASE NATIVE_BUILD: the case's scenario, if it has one, played with the native
+# velomark-sim (CASE/native.failed left if that failed), and its settings checked.
+play_natively() {
+  if [ -f "$1/scenario.json" ]; then
+    if (cd "$1" && "$2/sim/velomark-sim" --game-dir game --scenario scenario.json \
+      --module "$2/velomark.so" --trace native.trace --trace-queries --out native-out \
+      >native.out 2>native.err); then
+      stores_at_call_end <"$1/native.trace" >"$1/native-stores-at-call-end.trace"
+    else
+      : >"$1/native.failed"
+    fi
+  fi
+  check_natively "$1" "$2"
 }
 
 # case_contents CASE: a checksum of what a play or check of the case reads: its scenario, and its

@@ -62,15 +62,13 @@ check_version_line "$("$native/sim/velomark-sim" --version)" velomark-sim \
   "velomark-sim --version" || failures=$((failures + 1))
 check_version_line "$("$wine" "$windows_sim" --version </dev/null)" velomark-sim \
   "velomark-sim.exe --version under wine64" || failures=$((failures + 1))
-cases=0
-snapshots=0
-checks=0
-for case in "$work"/cases/*/; do
-  case=${case%/}
+# play_case CASE: the case's scenario played under wine64 and its settings checked, each held to
+# the native run; prints what differs and writes "FAILURES SNAPSHOTS" to CASE/result.
+play_case() {
+  local case=$1 name failures=0 snapshots=0 windows_status=0
   name=$(basename "$case")
   cd "$case"
   if [ -f scenario.json ]; then
-    cases=$((cases + 1))
     if ! "$wine" "$windows_sim" --game-dir game --scenario scenario.json \
       --module "$windows_module" --trace windows.trace --trace-queries --out windows-out \
       </dev/null >windows.out 2>windows.err; then
@@ -83,7 +81,7 @@ for case in "$work"/cases/*/; do
       fi
       # The snapshots: the same pixels, whatever the PNG writers made of them.
       if [ -d native-out ] || [ -d windows-out ]; then
-        snapshots=$((snapshots + 1))
+        snapshots=1
         if ! "$repo/scripts/tools/same_pixels.py" native-out windows-out "$name native" \
           "$name Windows"; then
           failures=$((failures + 1))
@@ -94,15 +92,36 @@ for case in "$work"/cases/*/; do
   # The settings check reads natively through our profile reader and on Windows through
   # Windows' own, and its layout warnings come from the draws of the native and the Windows
   # plug-in: the same problems either way.
-  windows_status=0
   "$wine" "$windows_sim" --check --game-dir game --module "$windows_module" </dev/null \
     >windows.check 2>&1 ||
     windows_status=$?
-  checks=$((checks + 1))
   if ! compare_windows_check "$case" windows.check "$windows_status" Windows; then
     failures=$((failures + 1))
   fi
-  cd - >/dev/null
+  echo "$failures $snapshots" >result
+}
+# One case per processor at a time: a run under wine keeps about one processor busy, starting
+# and stopping as much as playing. Each case's report is printed after all have run, in order.
+at_once=$(nproc)
+for case in "$work"/cases/*/; do
+  while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  play_case "${case%/}" >"${case%/}/report" 2>&1 &
+done
+wait
+cases=0
+snapshots=0
+checks=0
+for case in "$work"/cases/*/; do
+  case=${case%/}
+  [ -f "$case/scenario.json" ] && cases=$((cases + 1))
+  checks=$((checks + 1))
+  cat "$case/report" >&2
+  read -r case_failures case_snapshots <"$case/result" || {
+    echo "test_windows_sim.sh: $(basename "$case"): its runs ended without a result" >&2
+    case_failures=1 case_snapshots=0
+  }
+  failures=$((failures + case_failures))
+  snapshots=$((snapshots + case_snapshots))
 done
 if ! check_windows_specials "$work/cases/RadarMovedToZero/windows.trace" \
   "$work/cases/BrokenSettings/windows.check"; then
