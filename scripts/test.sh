@@ -158,6 +158,12 @@ in_background scripts/stages/test_windows_sim.sh "$build"
 stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
 in_background scripts/stages/test_png_corpus.sh "$build"
 
+# The zip reader of the Windows build, under wine64, against Python's zipfile on the archives that
+# Info-ZIP zip, 7-Zip, bsdtar and zipfile make of one folder (natively, `ZipReaderTest` holds it
+# to zipfile and libzip on the same archives).
+stage "zips of every maker: the Windows build under wine64 reads what zipfile reads"
+in_background scripts/stages/test_zip_corpus.sh
+
 # The players' tools of `VelomarkTools.zip` under wine64, run by cmd.exe on game folders with
 # spaces, Cyrillic and accented letters, other drives and long paths, against the native check
 # and preview; unzipped into a game folder beside its own `SAMPFUNCS.dll`, changing nothing
