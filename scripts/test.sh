@@ -18,12 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
-current_stage=
-stage() {
-  current_stage=$*
-  echo
-  echo "=== $* ($((SECONDS - started)) s)"
-}
+stage() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
 
 # The Debian packages that are missing, and the browser test's driver (playwright-core, from the
 # npm registry as tests/browser/package-lock.json pins it).
@@ -37,10 +32,8 @@ scripts/install_deps.sh
 # asked in the background would never be answered.
 preparing=$(mktemp -d)
 preparing_pid=
-background_pid=
 stop_preparing() {
   [ -z "$preparing_pid" ] || kill -- -"$preparing_pid" 2>/dev/null || true
-  [ -z "$background_pid" ] || kill -- -"$background_pid" 2>/dev/null || true
   rm -rf "$preparing"
 }
 trap stop_preparing EXIT
@@ -57,36 +50,6 @@ wait_for_images() {
     tail -n 20 "$preparing/log"
   fi
   preparing_pid=
-}
-
-# Stages that keep only about one processor busy run in the background, one after another, while
-# the stages after them build with both: in_background COMMAND... queues the current stage's
-# command, start_background starts the queue, and wait_for_background waits for it, shows its
-# output and stops the test command if one of its stages failed (the stages after a failed one
-# in the queue do not run).
-background_queue=()
-in_background() {
-  echo "(queued to run in the background)"
-  background_queue+=("echo; echo $(printf '%q' "=== $current_stage (in the background,") \"\$((SECONDS - started)) s)\"")
-  background_queue+=("$(printf '%q ' "$@")")
-}
-start_background() {
-  local commands
-  commands=$(printf '%s\n' "${background_queue[@]}")
-  # Its times are counted from the test command's start, as the stages' headers are.
-  setsid -w bash -c "set -e; started=$((started - SECONDS)); $commands" >"$preparing/background" 2>&1 &
-  background_pid=$!
-}
-wait_for_background() {
-  local status=0
-  wait "$background_pid" || status=$?
-  background_pid=
-  stage "the stages in the background have ended"
-  cat "$preparing/background"
-  if [ "$status" -ne 0 ]; then
-    echo "FAILED: a stage in the background (the last one shown above)" >&2
-    exit "$status"
-  fi
 }
 
 # Every C++ file laid out as `.clang-format` says, checked by clang-format-14 (`--fix` rewrites
@@ -122,6 +85,33 @@ scripts/stages/tidy.sh "$build"
 stage "the demo and the settings check under valgrind's memcheck"
 scripts/stages/memcheck.sh "$build"
 
+# The simulator built for 64-bit Windows, with the plug-in bound to a host framework built in
+# Microsoft's C++ ABI, played under wine64 against the native traces (queries included) and
+# snapshots; its layout editor asked for its page, a preview (by request and over its frames'
+# WebSocket) and a save on a game folder with Cyrillic and accented letters (byte for byte as
+# the native editor saves), and refusing a read-only settings file and a game folder it may not
+# write.
+stage "the simulator under Windows (x86_64, wine64) against the native one"
+scripts/stages/test_windows_sim.sh "$build"
+
+# The PNG reader and writer of the Windows build (Debian's stb headers) against libpng's on a
+# corpus of awkward and broken files, natively and under wine64.
+stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
+scripts/stages/test_png_corpus.sh "$build"
+
+# The zip reader of the Windows build, under wine64, against Python's zipfile on the archives that
+# Info-ZIP zip, 7-Zip, bsdtar and zipfile make of one folder (natively, `ZipReaderTest` holds it
+# to zipfile and libzip on the same archives).
+stage "zips of every maker: the Windows build under wine64 reads what zipfile reads"
+scripts/stages/test_zip_corpus.sh
+
+# The players' tools of `VelomarkTools.zip` under wine64, run by cmd.exe on game folders with
+# spaces, Cyrillic and accented letters, other drives and long paths, against the native check
+# and preview; unzipped into a game folder beside its own `SAMPFUNCS.dll`, changing nothing
+# outside their folder; sharing, trying and installing a HUD pack, undoing, and updating.
+stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
+scripts/stages/test_windows_tools.sh "$build"
+
 # The whole test suite again, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer (in `build/sanitizers`), any report fatal.
 stage "the whole test suite under clang's AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -139,39 +129,6 @@ scripts/stages/test_query_order.sh "$build" build/sanitizers
 stage "the settings reader against Windows' own"
 scripts/stages/test_profile_reader.sh
 
-# The three stages under wine64 below keep about one processor busy (a Windows program under
-# wine starts, works and stops, much of it waiting), so they run in the background, one after
-# another, while the two after them build the 32-bit Windows files with both processors; the test
-# command waits for them, shows their output and stops if one failed before the guest's stage.
-
-# The simulator built for 64-bit Windows, with the plug-in bound to a host framework built in
-# Microsoft's C++ ABI, played under wine64 against the native traces (queries included) and
-# snapshots; its layout editor asked for its page, a preview (by request and over its frames'
-# WebSocket) and a save on a game folder with Cyrillic and accented letters (byte for byte as
-# the native editor saves), and refusing a read-only settings file and a game folder it may not
-# write.
-stage "the simulator under Windows (x86_64, wine64) against the native one"
-in_background scripts/stages/test_windows_sim.sh "$build"
-
-# The PNG reader and writer of the Windows build (Debian's stb headers) against libpng's on a
-# corpus of awkward and broken files, natively and under wine64.
-stage "PNG files: libpng, stb and stb under wine64 read a corpus of awkward files alike"
-in_background scripts/stages/test_png_corpus.sh "$build"
-
-# The zip reader of the Windows build, under wine64, against Python's zipfile on the archives that
-# Info-ZIP zip, 7-Zip, bsdtar and zipfile make of one folder (natively, `ZipReaderTest` holds it
-# to zipfile and libzip on the same archives).
-stage "zips of every maker: the Windows build under wine64 reads what zipfile reads"
-in_background scripts/stages/test_zip_corpus.sh
-
-# The players' tools of `VelomarkTools.zip` under wine64, run by cmd.exe on game folders with
-# spaces, Cyrillic and accented letters, other drives and long paths, against the native check
-# and preview; unzipped into a game folder beside its own `SAMPFUNCS.dll`, changing nothing
-# outside their folder; sharing, trying and installing a HUD pack, undoing, and updating.
-stage "the players' tools (.cmd files and velomark-sim.exe) under wine64 against the native ones"
-in_background scripts/stages/test_windows_tools.sh "$build"
-start_background
-
 # The 32-bit product DLL, its header and binding check (which must refuse the same DLL bound by
 # GCC's names) and its zip, the 32-bit simulator beside it and the players' tools' zip, every
 # shipped file stripped and its version resource read back (docs/windows.md).
@@ -183,8 +140,6 @@ scripts/build_windows.sh
 # (docs/release.md).
 stage "two builds of one commit, in two clones, pack the same zips"
 scripts/stages/test_reproducible.sh --first-built
-
-wait_for_background
 
 # The shipped 32-bit DLL itself, played under wine32 in an emulated guest
 # (`scripts/win32_guest/`) against the native traces (docs/windows.md).

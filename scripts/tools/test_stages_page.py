@@ -11,10 +11,6 @@ import re
 import sys
 
 STAGE = re.compile(r'^stage "(.*)"$')
-# A stage's command run in the background, beside the stages after it.
-BACKGROUND = "in_background "
-# Waits for the stages in the background before the next stage.
-WAIT = "wait_for_background"
 ASSIGNMENT = re.compile(r"^([a-z_]+)=(\S+)$")
 
 
@@ -23,8 +19,7 @@ def comment_text(line):
 
 
 def read_stages(lines):
-    """The opening comment's paragraphs and the stages: (title, comment lines, commands, a True
-    for each command run in the background, whether it first waits for those)."""
+    """The opening comment's paragraphs and the stages: (title, comment lines, commands)."""
     opening = []
     at = 1  # past the #! line
     while at < len(lines) and lines[at].startswith("#"):
@@ -35,16 +30,12 @@ def read_stages(lines):
     stages = []
     comment = []
     current = None
-    waits = False
     for line in lines[at:]:
         match = STAGE.match(line)
-        if line == WAIT:
-            waits = True
-        elif match:
-            current = (match.group(1), comment, [], [], waits)
+        if match:
+            current = (match.group(1), comment, [])
             stages.append(current)
             comment = []
-            waits = False
         elif line.startswith("#"):
             comment.append(comment_text(line))
             current = None
@@ -54,10 +45,7 @@ def read_stages(lines):
         elif ASSIGNMENT.match(line):
             name, value = ASSIGNMENT.match(line).groups()
             variables[name] = value
-        elif current is not None and line.startswith((BACKGROUND, "scripts/", "test_build ")):
-            if line.startswith(BACKGROUND):
-                current[3].append(True)
-                line = line.removeprefix(BACKGROUND)
+        elif current is not None and line.startswith(("scripts/", "test_build ")):
             for name, value in variables.items():
                 line = line.replace(f'"${name}"', value)
             current[2].append(line)
@@ -74,19 +62,13 @@ def page(lines):
         "not this page. -->",
         "",
         "`scripts/test.sh` builds everything and runs these stages in this order, stopping at the",
-        "first failure. The stages marked \"in the background\" run one after another beside the",
-        "stages that follow them, up to the stage that waits for them: it shows their output, and",
-        "the test command stops there if one of them failed.",
+        "first failure.",
         "",
     ]
     out += opening
     out.append("")
-    for number, (_, comment, commands, background, waits) in enumerate(stages, 1):
+    for number, (_, comment, commands) in enumerate(stages, 1):
         runs = " and ".join(f"`{command}`" for command in commands)
-        if background:
-            runs += " (in the background)"
-        if waits:
-            runs = "after the stages in the background, " + runs
         out.append(f"{number}. {runs}:")
         out += [f"   {line}" if line else "" for line in comment]
     return "\n".join(out) + "\n"
