@@ -9,12 +9,13 @@
 # build/test.
 #
 # It takes about 58 minutes on a two-core machine that has made the wine32 guest's images and the
-# fresh root before (measured: about 3,500 s), of which the sanitizers' build and tests take
-# about 12, the native build and tests 8, the shipped DLL under wine32 8, the Windows simulator
-# under wine64 5 and the players' tools under wine64 1.5. The first time on a machine, the fresh
-# root and the guest's system (about 5 minutes, mostly downloads) are made in the background
-# while the builds run, and the guest's wine prefix (about a minute) in its stage. It needs root
-# (through sudo if it is not root) on every run: its last stage works in a chroot.
+# fresh root before (measured: 3,476 s), of which the sanitizers' build and tests take about 10,
+# the shipped DLL under wine32 8, the native build and tests 7.5, the four stages under wine64
+# about 7, the 32-bit Windows files and their rebuild in a second clone 6 and the fuzzers 5.5.
+# The first time on a machine, the fresh root and the guest's system (about 5 minutes, mostly
+# downloads) are made in the background while the builds run, and the guest's wine prefix (about
+# a minute and a half) in its stage. It needs root (through sudo if it is not root) on every run:
+# its last stage works in a chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
