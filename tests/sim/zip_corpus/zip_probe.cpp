@@ -6,15 +6,16 @@
 // writes OUT_FOLDER/listing.txt, one line per entry as make_corpus.py's manifest has them
 // (index, F or D, the name in UTF-8, separated by tabs) and each file entry's bytes to
 // OUT_FOLDER/INDEX, and exits 0; on an archive it cannot read, one line on standard error and
-// exit status 2. The listing is written in binary, so that no line end is changed on Windows.
+// exit status 2. The files are written as bytes, so that no line end is changed on Windows.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "sim/render/file_bytes.h"
+#include "sim/utf8_path.h"
 #include "sim/zip/zip_reader.h"
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 // The largest archive and entry of the corpus are far below these.
 constexpr size_t kMaxEntries = 64;
 constexpr size_t kMaxEntryBytes = size_t{16} << 20;
-
-bool WriteAll(const std::filesystem::path& file, const char* data, size_t size) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(data, static_cast<std::streamsize>(size));
-  return static_cast<bool>(out.flush());
-}
 
 int Refuse(const std::string& what) {
   std::cerr << "velomark_zip_probe: " << what << '\n';
@@ -38,19 +33,15 @@ int Refuse(const std::string& what) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return Refuse("usage: velomark_zip_probe IN.zip OUT_FOLDER");
-  const std::filesystem::path zipFile = argv[1];
-  const std::filesystem::path out = argv[2];
-  std::ifstream in(zipFile, std::ios::binary);
-  if (!in) return Refuse(std::string(argv[1]) + ": cannot be opened");
-  const std::vector<uint8_t> zip((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-  ZipDirectory directory;
+  const std::string zipFile = argv[1];
+  const std::string out = argv[2];
+  std::vector<uint8_t> zip;
   std::string error;
-  if (!ReadZipDirectory(zip, kMaxEntries, directory, error)) {
-    return Refuse(std::string(argv[1]) + ": " + error);
-  }
+  if (!ReadWholeFile(zipFile, zip, error)) return Refuse(error);
+  ZipDirectory directory;
+  if (!ReadZipDirectory(zip, kMaxEntries, directory, error)) return Refuse(zipFile + ": " + error);
   std::error_code made;
-  std::filesystem::create_directories(out, made);
+  std::filesystem::create_directories(PathFromUtf8(out), made);
   std::string listing;
   for (size_t index = 0; index < directory.entries.size(); ++index) {
     const ZipEntry& entry = directory.entries[index];
@@ -59,15 +50,12 @@ int main(int argc, char** argv) {
     if (entry.directory) continue;
     std::vector<uint8_t> bytes;
     if (!UnpackZipEntry(zip, entry, kMaxEntryBytes, bytes, error)) {
-      return Refuse(std::string(argv[1]) + ": " + entry.name + ": " + error);
+      return Refuse(zipFile + ": " + entry.name + ": " + error);
     }
-    if (!WriteAll(out / std::to_string(index), reinterpret_cast<const char*>(bytes.data()),
-                  bytes.size())) {
-      return Refuse((out / std::to_string(index)).string() + ": cannot be written");
+    if (!WriteFileAtomically(out + "/" + std::to_string(index), bytes, error)) {
+      return Refuse(error);
     }
   }
-  if (!WriteAll(out / "listing.txt", listing.data(), listing.size())) {
-    return Refuse((out / "listing.txt").string() + ": cannot be written");
-  }
+  if (!WriteFileAtomically(out + "/listing.txt", BytesOf(listing), error)) return Refuse(error);
   return 0;
 }
