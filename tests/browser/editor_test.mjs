@@ -235,16 +235,12 @@ function pixelsOfColour(page, widget, rgba) {
 }
 
 // The first preview is asked for before the game state's fields are built (from the editor's
-// list of them, which comes with the settings): it plays the state the fields then hold.
+// list of them, which comes with the settings): it plays the state the fields then hold. The
+// body a preview sends now is read from the page, not caught on its way: it may go by request or
+// over the frames' stream, whichever is open at the time.
 async function checkFirstGame(page, first) {
   assert.ok(Object.keys(first.game).length >= 10, JSON.stringify(first));
-  await page.waitForFunction(() => editorPage.frameStream.open());
-  await page.evaluate(() => editorPage.frameStream.close());
-  await page.waitForFunction(() => !editorPage.frameStream.open());
-  const [request] = await Promise.all([
-    page.waitForRequest((asked) => /\/api\/preview$/.test(asked.url())),
-    page.evaluate(() => editorPage.askFrame())]);
-  const fromFields = request.postDataJSON();
+  const fromFields = await page.evaluate(() => editorPage.previewBody());
   assert.deepEqual({game: fromFields.game, moneyChange: fromFields.moneyChange},
                    {game: first.game, moneyChange: first.moneyChange});
 }

@@ -103,6 +103,7 @@ window.editorPage = {
   widgets: () => state.widgets(),
   frame: frameShown,
   frameStream,
+  previewBody,
   askFrame: () => askFrame(previewBody()),
 };
 
