@@ -134,13 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Refused packs
 
+// A HUD's files beside the entry under test, so that only that entry is wrong.
+std::vector<uint8_t> HudWith(ZipFileToWrite entry) {
+  return Pack({{"Velomark.ini", Bytes(kSettings)}, {"characters/0.png", Png()}, std::move(entry)});
+}
+
+// A refused pack: a HUD's files with `added` beside them, or what `made` makes when the case
+// needs more than one entry or a large one. The packs are made by the test that takes the case,
+// not when the cases are listed: every process of the suite lists them all, and a few of these
+// packs take a while to deflate.
 struct RefusedCase {
   const char* label;
-  // Made by the test that takes the case, not when the cases are listed: every process of the
-  // suite lists them all, and a few of these packs take a while to deflate.
-  std::vector<uint8_t> (*zip)();
+  ZipFileToWrite added;
   std::string entry;   // named in the refusal; empty for the pack as a whole
   std::string reason;  // found in the message
+  std::vector<uint8_t> (*made)() = nullptr;
 };
 
 void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.label; }
@@ -149,7 +157,7 @@ class PackReadingRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(PackReadingRefusalTest, IsRefusedWithTheEntryNamed) {
   const RefusedCase& refused = GetParam();
-  const PackReading reading = ReadPack(refused.zip());
+  const PackReading reading = ReadPack(refused.made ? refused.made() : HudWith(refused.added));
   ASSERT_TRUE(reading.Refused()) << "accepted";
   const std::string message = RefusalMessage(reading.refusals, "nothing was installed");
   EXPECT_NE(message.find(refused.reason), std::string::npos) << message;
@@ -161,11 +169,6 @@ TEST_P(PackReadingRefusalTest, IsRefusedWithTheEntryNamed) {
         << message;
   }
   EXPECT_TRUE(message.ends_with("nothing was installed")) << message;
-}
-
-// A HUD's files beside the entry under test, so that only that entry is wrong.
-std::vector<uint8_t> HudWith(ZipFileToWrite entry) {
-  return Pack({{"Velomark.ini", Bytes(kSettings)}, {"characters/0.png", Png()}, std::move(entry)});
 }
 
 std::vector<uint8_t> TooManyEntries() {
@@ -183,15 +186,31 @@ std::vector<uint8_t> TooMuchUnpacked() {
 }
 
 // A PNG header followed by noise, one byte past the texture limit.
-std::vector<uint8_t> PngTooLargeInBytes() {
+std::vector<uint8_t> TextureTooLargeInBytes() {
   std::vector<uint8_t> noise(kPackMaxTextureBytes + 1);
   uint32_t state = 1;
   for (uint8_t& byte : noise)
     byte = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 24);
   std::vector<uint8_t> bigPng = PngHeader(16, 16);
   bigPng.insert(bigPng.end(), noise.begin(), noise.end() - static_cast<ptrdiff_t>(bigPng.size()));
-  return bigPng;
+  return HudWith({"characters/7.png", bigPng});
 }
+
+std::vector<uint8_t> SettingsTooLarge() {
+  return Pack({{"Velomark.ini", Bytes(kSettings + std::string(kPackMaxSettingsBytes, ';'))}});
+}
+
+std::vector<uint8_t> ABomb() { return HudWith({"extra.bin", std::vector<uint8_t>(3u << 20, 0)}); }
+
+std::vector<uint8_t> BrokenCrc() {
+  return WithBrokenCrc(HudWith({"Velomark.ini.txt", Bytes("x")}));
+}
+
+std::vector<uint8_t> TwoHuds() {
+  return Pack({{"a/Velomark.ini", Bytes(kSettings)}, {"b/Velomark.ini", Bytes(kSettings)}});
+}
+
+std::vector<uint8_t> NoHud() { return Pack({{"read me.txt", Bytes("hello")}}); }
 
 std::vector<uint8_t> CutShort() {
   std::vector<uint8_t> truncated = HudWith({"about.txt", Bytes("hi")});
@@ -199,156 +218,85 @@ std::vector<uint8_t> CutShort() {
   return truncated;
 }
 
+std::vector<uint8_t> NotAZip() { return Bytes("Velomark.ini"); }
+
 std::vector<RefusedCase> RefusedCases() {
   return {
       {"ProgramByName",
-       [] {
-         return HudWith({"x.asi", Bytes("anything")});
-       },
+       {"x.asi", Bytes("anything")},
        "x.asi",
        "this pack holds a program, `x.asi`: Velomark packs hold only a settings file and pictures; "
        "nothing was installed"},
       {"PluginByName",
-       [] {
-         return HudWith({"SAMPFUNCS/Velomark.sf", Bytes("anything")});
-       },
-       "SAMPFUNCS/Velomark.sf", "a program"},
+       {"SAMPFUNCS/Velomark.sf", Bytes("anything")},
+       "SAMPFUNCS/Velomark.sf",
+       "a program"},
       {"ScriptByName",
-       [] {
-         return HudWith({"Install HUD.CMD", Bytes("@echo off")});
-       },
-       "Install HUD.CMD", "this pack holds a script"},
+       {"Install HUD.CMD", Bytes("@echo off")},
+       "Install HUD.CMD",
+       "this pack holds a script"},
       {"PowerShellByName",
-       [] {
-         return HudWith({"tools/setup.ps1", Bytes("Remove-Item")});
-       },
-       "tools/setup.ps1", "a script"},
+       {"tools/setup.ps1", Bytes("Remove-Item")},
+       "tools/setup.ps1",
+       "a script"},
       {"ProgramAsATexture",
-       [] {
-         return HudWith({"characters/1.png", Bytes("MZ\x90")});
-       },
-       "characters/1.png", "this pack holds a program"},
+       {"characters/1.png", Bytes("MZ\x90")},
+       "characters/1.png",
+       "this pack holds a program"},
       {"ProgramAsAText",
-       [] {
-         return HudWith({"read me.txt", Bytes("\x7f"
-                                              "ELF\x02")});
-       },
-       "read me.txt", "a program"},
-      {"ScriptWithoutExtension",
-       [] {
-         return HudWith({"notes", Bytes("#!/bin/sh\nrm -rf ~")});
-       },
-       "notes", "a script"},
-      {"AbsolutePath",
-       [] {
-         return HudWith({"/etc/cron.d/x", Bytes("x")});
-       },
-       "/etc/cron.d/x", "an absolute path"},
-      {"DriveLetter",
-       [] {
-         return HudWith({"C:/Windows/x.png", Png()});
-       },
-       "C:/Windows/x.png", "drive letter"},
-      {"ClimbsOut",
-       [] {
-         return HudWith({"../Velomark.ini", Bytes(kSettings)});
-       },
-       "../Velomark.ini", "`..`"},
-      {"ClimbsOutInTheMiddle",
-       [] {
-         return HudWith({"characters/../../x.png", Png()});
-       },
-       "characters/../../x.png", "`..`"},
+       {"read me.txt", Bytes("\x7f"
+                             "ELF\x02")},
+       "read me.txt",
+       "a program"},
+      {"ScriptWithoutExtension", {"notes", Bytes("#!/bin/sh\nrm -rf ~")}, "notes", "a script"},
+      {"AbsolutePath", {"/etc/cron.d/x", Bytes("x")}, "/etc/cron.d/x", "an absolute path"},
+      {"DriveLetter", {"C:/Windows/x.png", Png()}, "C:/Windows/x.png", "drive letter"},
+      {"ClimbsOut", {"../Velomark.ini", Bytes(kSettings)}, "../Velomark.ini", "`..`"},
+      {"ClimbsOutInTheMiddle", {"characters/../../x.png", Png()}, "characters/../../x.png", "`..`"},
       {"Backslash",
-       [] {
-         return HudWith({"..\\..\\Velomark.ini", Bytes(kSettings)});
-       },
-       "..\\..\\Velomark.ini", "backslash"},
-      {"DeviceName",
-       [] {
-         return HudWith({"NUL.png", Png()});
-       },
-       "NUL.png", "a device name"},
-      {"DeviceFolder",
-       [] {
-         return HudWith({"con/star.png", Png()});
-       },
-       "con/star.png", "a device name"},
-      {"HiddenStream",
-       [] {
-         return HudWith({"Velomark.ini:hidden", Bytes("x")});
-       },
-       "Velomark.ini:hidden", "colon"},
-      {"TrailingDot",
-       [] {
-         return HudWith({"characters/2.png.", Png()});
-       },
-       "characters/2.png.", "dot or a space"},
-      {"ControlCharacter",
-       [] {
-         return HudWith({"star/\x01star.png", Png()});
-       },
-       "star/\x01star.png", "control characters"},
+       {"..\\..\\Velomark.ini", Bytes(kSettings)},
+       "..\\..\\Velomark.ini",
+       "backslash"},
+      {"DeviceName", {"NUL.png", Png()}, "NUL.png", "a device name"},
+      {"DeviceFolder", {"con/star.png", Png()}, "con/star.png", "a device name"},
+      {"HiddenStream", {"Velomark.ini:hidden", Bytes("x")}, "Velomark.ini:hidden", "colon"},
+      {"TrailingDot", {"characters/2.png.", Png()}, "characters/2.png.", "dot or a space"},
+      {"ControlCharacter", {"star/\x01star.png", Png()}, "star/\x01star.png", "control characters"},
       {"DiffersOnlyByCase",
-       [] {
-         return HudWith({"VELOMARK.ini", Bytes(kSettings)});
-       },
-       "Velomark.ini", "differ only by case"},
+       {"VELOMARK.ini", Bytes(kSettings)},
+       "Velomark.ini",
+       "differ only by case"},
       {"Link",
-       [] {
-         return HudWith({"characters/5.png", Bytes("/home/player/.ssh/id_rsa"), 0120777});
-       },
-       "characters/5.png", "this pack holds a link"},
-      {"Device",
-       [] {
-         return HudWith({"characters/6.png", {}, 0020666});
-       },
-       "characters/6.png", "a special file"},
-      {"TooManyEntries", TooManyEntries, "", "the pack holds 65 entries, more than the 64 allowed"},
-      {"TooMuchUnpacked", TooMuchUnpacked, "", "more than the 32 MB allowed"},
+       {"characters/5.png", Bytes("/home/player/.ssh/id_rsa"), 0120777},
+       "characters/5.png",
+       "this pack holds a link"},
+      {"Device", {"characters/6.png", {}, 0020666}, "characters/6.png", "a special file"},
+      {"TooManyEntries",
+       {},
+       "",
+       "the pack holds 65 entries, more than the 64 allowed",
+       TooManyEntries},
+      {"TooMuchUnpacked", {}, "", "more than the 32 MB allowed", TooMuchUnpacked},
       {"TextureTooLargeInBytes",
-       [] {
-         return HudWith({"characters/7.png", PngTooLargeInBytes()});
-       },
-       "characters/7.png", "more than the 4194304 allowed"},
+       {},
+       "characters/7.png",
+       "more than the 4194304 allowed",
+       TextureTooLargeInBytes},
       {"TextureTooLargeInPixels",
-       [] {
-         return HudWith({"star/star.png", PngHeader(4096, 16)});
-       },
-       "star/star.png", "4096 × 16 pixels"},
-      {"SettingsTooLarge",
-       [] {
-         return Pack(
-             {{"Velomark.ini", Bytes(kSettings + std::string(kPackMaxSettingsBytes, ';'))}});
-       },
-       "Velomark.ini", "more than the 262144 allowed"},
-      {"ABomb",
-       [] {
-         return HudWith({"extra.bin", std::vector<uint8_t>(3u << 20, 0)});
-       },
-       "extra.bin", "more than 100 times its packed size"},
+       {"star/star.png", PngHeader(4096, 16)},
+       "star/star.png",
+       "4096 × 16 pixels"},
+      {"SettingsTooLarge", {}, "Velomark.ini", "more than the 262144 allowed", SettingsTooLarge},
+      {"ABomb", {}, "extra.bin", "more than 100 times its packed size", ABomb},
       {"NotAPicture",
-       [] {
-         return HudWith({"crosshairs/smg.png", Bytes("a picture, honest")});
-       },
-       "crosshairs/smg.png", "is not a PNG picture"},
-      {"BrokenCrc",
-       [] {
-         return WithBrokenCrc(HudWith({"Velomark.ini.txt", Bytes("x")}));
-       },
-       "Velomark.ini", "its checksum does not match"},
-      {"TwoHuds",
-       [] {
-         return Pack({{"a/Velomark.ini", Bytes(kSettings)}, {"b/Velomark.ini", Bytes(kSettings)}});
-       },
-       "", "more than one HUD: `a/Velomark.ini` and `b/Velomark.ini`"},
-      {"NoHud",
-       [] {
-         return Pack({{"read me.txt", Bytes("hello")}});
-       },
-       "", "the pack holds no HUD"},
-      {"CutShort", CutShort, "", "the pack is cut short"},
-      {"NotAZip", [] { return Bytes("Velomark.ini"); }, "", "the pack is not a zip archive"},
+       {"crosshairs/smg.png", Bytes("a picture, honest")},
+       "crosshairs/smg.png",
+       "is not a PNG picture"},
+      {"BrokenCrc", {}, "Velomark.ini", "its checksum does not match", BrokenCrc},
+      {"TwoHuds", {}, "", "more than one HUD: `a/Velomark.ini` and `b/Velomark.ini`", TwoHuds},
+      {"NoHud", {}, "", "the pack holds no HUD", NoHud},
+      {"CutShort", {}, "", "the pack is cut short", CutShort},
+      {"NotAZip", {}, "", "the pack is not a zip archive", NotAZip},
   };
 }
 
