@@ -14,6 +14,7 @@ executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
 . scripts/lib/build_dirs.sh
+. scripts/lib/side_by_side.sh
 # Line tables are all the debug information a report's stack needs.
 test_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
@@ -36,9 +37,8 @@ fuzz_one() {
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" >"$log" 2>&1
 }
-at_once=$(nproc)
 for target in "${targets[@]}"; do
-  while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  wait_for_a_processor
   (
     status=0
     fuzz_one "$target" || status=$?

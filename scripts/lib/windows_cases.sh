@@ -3,7 +3,7 @@
 # (test_windows_tools.sh, test_win32.sh) and compare with the native run: the cases, their native
 # runs and the comparisons, so that every Windows run is held to the same things.
 #
-#   . scripts/lib/windows_cases.sh
+#   . scripts/lib/windows_cases.sh   (it sources scripts/lib/side_by_side.sh)
 #   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively, one of each
 #                                             play (WORK/same-cases.txt names the others)
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
@@ -16,6 +16,8 @@
 # A case is a folder: game/ (the game folder), scenario.json, and from its native run
 # native.trace, native-stores-at-call-end.trace, native-out/ (its snapshots, if it takes any),
 # native.check and native.check-status.
+
+. scripts/lib/side_by_side.sh
 
 # make_windows_cases WORK NATIVE_BUILD: the cases are every scenario the native simulator tests
 # play to the end (run with VELOMARK_SIM_CASES set, they keep each scenario and its game folder:
@@ -122,7 +124,7 @@ make_windows_cases() {
 
   # The native runs, one case per processor at a time.
   for case in "$work"/cases/*/; do
-    while [ "$(jobs -pr | wc -l)" -ge "$shards" ]; do wait -n || true; done
+    wait_for_a_processor
     play_natively "${case%/}" "$native" &
   done
   wait

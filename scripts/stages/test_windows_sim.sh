@@ -25,6 +25,7 @@ cd "$(dirname "$0")/../.."
 . scripts/lib/wine_env.sh
 . scripts/lib/build_dirs.sh
 . scripts/lib/windows_cases.sh
+. scripts/lib/side_by_side.sh
 . scripts/lib/check_version.sh
 . scripts/lib/release_files.sh
 
@@ -102,9 +103,8 @@ play_case() {
 }
 # One case per processor at a time: a run under wine keeps about one processor busy, starting
 # and stopping as much as playing. Each case's report is printed after all have run, in order.
-at_once=$(nproc)
 for case in "$work"/cases/*/; do
-  while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  wait_for_a_processor
   play_case "${case%/}" >"${case%/}/report" 2>&1 &
 done
 wait
