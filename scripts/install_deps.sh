@@ -34,6 +34,9 @@ packages=(
   clang-format-14 clang-tidy-14
   # the editor's save test watches its file calls (fsync before the rename, the folder after)
   strace
+  # the compiler cache every build of the test command but the reproducibility rebuild uses
+  # (scripts/lib/build_dirs.sh)
+  ccache
 )
 
 # shellcheck source=scripts/lib/as_root.sh

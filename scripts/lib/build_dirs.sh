@@ -13,6 +13,27 @@
 windows_x86_64=$PWD/build/windows-x86_64
 player_build=$PWD/build/release
 
+# The compiler cache: ccache, where it is installed, for every build but the reproducibility
+# rebuild (which sets VELOMARK_NO_CCACHE=1, since its point is to build again from nothing). It
+# lives outside the clone, in ${VELOMARK_CACHE:-/var/cache/velomark}/ccache when that folder can
+# be written (else in ccache's own folder of the user), so a new clone of the same commit
+# compiles nothing again; paths under the clone are hashed relative to it, so a clone at another
+# path shares it too. A cached object is what the compiler would have written for the same
+# preprocessed source and flags, so a build from the cache is the build from nothing.
+use_compiler_cache() {
+  if [ -n "${VELOMARK_NO_CCACHE:-}" ] || ! command -v ccache >/dev/null; then
+    # A folder configured with the cache before must not keep using it.
+    launchers=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
+    return
+  fi
+  local cache=${VELOMARK_CACHE:-/var/cache/velomark}
+  if mkdir -p "$cache/ccache" 2>/dev/null && [ -w "$cache/ccache" ]; then
+    export CCACHE_DIR=$cache/ccache
+  fi
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  launchers=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+}
+
 configure_and_build() {
   local dir=$1
   shift
@@ -22,7 +43,9 @@ configure_and_build() {
     shift
   done
   [ $# -gt 0 ] && shift
-  cmake -S . -B "$dir" "${options[@]}" >/dev/null
+  local launchers
+  use_compiler_cache
+  cmake -S . -B "$dir" "${launchers[@]}" "${options[@]}" >/dev/null
   if [ $# -gt 0 ]; then
     cmake --build "$dir" -j2 --target "$@"
   else
@@ -42,6 +65,8 @@ build_native() {
   local dir=$1
   shift
   if [ -f "$dir/CMakeCache.txt" ]; then
+    local launchers
+    use_compiler_cache
     cmake --build "$dir" -j2 --target "$@"
   else
     test_build "$dir" -DCMAKE_BUILD_TYPE=Release -- "$@"

@@ -66,7 +66,10 @@ while IFS= read -r -d '' path; do
 done < <(git ls-files -z --modified --deleted --others --exclude-standard)
 
 second_started=$SECONDS
-if ! (cd "$clone" && umask 0077 && TZ=Pacific/Kiritimati scripts/build_windows.sh) \
+# The second build compiles everything again, without the compiler cache the first one used: a
+# cache that handed back another build's objects would hide what this stage looks for.
+if ! (cd "$clone" && umask 0077 && TZ=Pacific/Kiritimati VELOMARK_NO_CCACHE=1 \
+  scripts/build_windows.sh) \
   >"$work/second.log" 2>&1; then
   cat "$work/second.log" >&2
   echo "test_reproducible.sh: the second build, in $clone, failed" >&2
