@@ -5,10 +5,22 @@ one item of the list: the commands below it (the script's own variables, such as
 out) and the comment above it. The test DocsPagesTest.TestStagesPageIsCurrent
 fails while the committed page differs from what this writes; scripts/update_docs.sh writes it.
 
-    scripts/tools/test_stages_page.py scripts/test.sh    the page on standard output
+The page ends with the times of the last whole run, which scripts/test.sh measures and hands over
+(--times, a file of lines SECONDS<TAB>STAGE TITLE after "# total|processors|date|kind VALUE"
+lines); without it they are taken over from the page as it is (--page), their one home.
+
+    scripts/tools/test_stages_page.py scripts/test.sh [--page PAGE] [--times FILE]
+        the page on standard output
 """
+import argparse
 import re
 import sys
+
+MEASURED = "## Measured times"
+KINDS = {
+    "warm": "warm: the caches the command keeps outside the clone were there from an earlier run",
+    "fresh": "fresh: it made the caches it keeps outside the clone (compiler cache, roots, images)",
+}
 
 STAGE = re.compile(r'^stage "(.*)"$')
 ASSIGNMENT = re.compile(r"^([a-z_]+)=(\S+)$")
@@ -53,7 +65,41 @@ def read_stages(lines):
     return opening, [stage for stage in stages if stage[2]]
 
 
-def page(lines):
+def measured_section(times_text, titles):
+    """The section of the measured times, from the file scripts/test.sh writes."""
+    facts, rows = {}, []
+    for line in times_text.splitlines():
+        if line.startswith("# "):
+            name, _, value = line[2:].partition(" ")
+            facts[name] = value
+        elif line.strip():
+            seconds, _, title = line.partition("\t")
+            rows.append((int(seconds), title))
+    total = int(facts["total"])
+    out = [
+        MEASURED,
+        "",
+        f"The last whole run took {total:,} s ({total / 60:.0f} minutes), on {facts['date']}, on a "
+        f"machine with {facts['processors']} processors; it was "
+        f"{KINDS.get(facts['kind'], facts['kind'])}.",
+        "",
+        "| stage | seconds |",
+        "|---|---:|",
+    ]
+    for seconds, title in rows:
+        number = f"{titles.index(title) + 1}. " if title in titles else ""
+        out.append(f"| {number}{title} | {seconds:,} |")
+    return out
+
+
+def section_of(page_text):
+    """The measured times as the page holds them, or a line saying there are none yet."""
+    if MEASURED in page_text:
+        return page_text[page_text.index(MEASURED) :].rstrip("\n").split("\n")
+    return [MEASURED, "", "Not measured yet: `scripts/test.sh` writes them at its end."]
+
+
+def page(lines, measured=None):
     opening, stages = read_stages(lines)
     out = [
         "# The test stages",
@@ -71,15 +117,35 @@ def page(lines):
         runs = " and ".join(f"`{command}`" for command in commands)
         out.append(f"{number}. {runs}:")
         out += [f"   {line}" if line else "" for line in comment]
+    out.append("")
+    out += measured if measured is not None else section_of("")
     return "\n".join(out) + "\n"
 
 
+def all_titles(lines):
+    return [title for title, _, _ in read_stages(lines)[1]]
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: test_stages_page.py scripts/test.sh")
-    with open(sys.argv[1], encoding="utf-8") as script:
+    parser = argparse.ArgumentParser(description="Writes docs/test-stages.md.")
+    parser.add_argument("script")
+    parser.add_argument("--page", help="the page as it is, whose measured times are kept")
+    parser.add_argument("--times", help="the measured times scripts/test.sh wrote")
+    arguments = parser.parse_args()
+    with open(arguments.script, encoding="utf-8") as script:
         lines = script.read().splitlines()
-    sys.stdout.write(page(lines))
+    if arguments.times:
+        with open(arguments.times, encoding="utf-8") as times:
+            measured = measured_section(times.read(), all_titles(lines))
+    elif arguments.page:
+        try:
+            with open(arguments.page, encoding="utf-8") as current:
+                measured = section_of(current.read())
+        except FileNotFoundError:
+            measured = section_of("")
+    else:
+        measured = section_of("")
+    sys.stdout.write(page(lines, measured))
 
 
 if __name__ == "__main__":

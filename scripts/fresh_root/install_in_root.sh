@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes the contributor's fresh root (cached_dev_root.sh keeps it): extracts the player's fresh
+# root into OUT/root and runs there, as root, the test command's first stage,
+# scripts/install_deps.sh, copied in from the clone with the files it reads; apt's downloads go
+# to OUT/debs. The copies are removed afterwards; what stays is what the install put there.
+# Needs root.
+#
+# Usage: scripts/fresh_root/install_in_root.sh ROOT.tar OUT CLONE FILE...
+#   FILE  a path relative to CLONE that the install reads (install_deps.sh first)
+set -euo pipefail
+tar=${1:?usage: install_in_root.sh ROOT.tar OUT CLONE FILE...}
+out=${2:?usage: install_in_root.sh ROOT.tar OUT CLONE FILE...}
+clone=${3:?usage: install_in_root.sh ROOT.tar OUT CLONE FILE...}
+shift 3
+root=$out/root
+tar -xf "$tar" -C "$root" --numeric-owner
+cp /etc/resolv.conf "$root/etc/resolv.conf.velomark" && mv "$root/etc/resolv.conf.velomark" \
+  "$root/etc/resolv.conf"
+installer=/var/tmp/velomark-install
+mkdir -m 0700 "$root$installer"
+for file in "$@"; do
+  mkdir -p "$root$installer/$(dirname "$file")"
+  cp "$clone/$file" "$root$installer/$file"
+done
+
+unshare --mount --pid --fork --kill-child --propagation private -- \
+  bash -c 'set -e; root=$1 debs=$2 installer=$3 script=$4
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount --bind "$debs" "$root/var/cache/apt/archives"
+    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+      HOME=/root "$installer/$script"' \
+  install_in_root "$root" "$out/debs" "$installer" "$1"
+rm -rf "$root$installer"
