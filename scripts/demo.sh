@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/build_sim.sh
 
+. scripts/lib/build_dirs.sh
 mkdir -p out/demo
-build/release/sim/velomark-sim --out out/demo --trace out/demo/trace.txt "$@"
+"$player_build/sim/velomark-sim" --out out/demo --trace out/demo/trace.txt "$@"
 echo "Snapshots: $(pwd)/out/demo   Trace: $(pwd)/out/demo/trace.txt"

@@ -11,7 +11,10 @@
 #   build_linux_i686 DIR [CMAKE_OPTION...] [-- TARGET...]     32-bit x86 Linux, for qemu-i386
 
 windows_x86_64=$PWD/build/windows-x86_64
-player_build=$PWD/build/release
+# A player's build is build/release, unless VELOMARK_PLAYER_BUILD names a build folder configured
+# elsewhere: the docs' tests run the players' scripts against the test build that way
+# (tests/docs/docs_commands_test.py), and build_player then only brings it up to date.
+player_build=${VELOMARK_PLAYER_BUILD:-$PWD/build/release}
 
 # The compiler cache: ccache, where it is installed, for every build but the reproducibility
 # rebuild (which sets VELOMARK_NO_CCACHE=1, since its point is to build again from nothing). It
@@ -82,6 +85,10 @@ build_windows_x86_64() {
 # What a player builds and runs (scripts/build_sim.sh, scripts/check_settings.sh,
 # scripts/demo.sh): optimised, no tests, warnings not errors. Prints only the build's errors.
 build_player() {
+  if [ -n "${VELOMARK_PLAYER_BUILD:-}" ]; then
+    cmake --build "$player_build" -j2 --target velomark velomark-sim >/dev/null
+    return
+  fi
   configure_and_build "$player_build" -DCMAKE_BUILD_TYPE=Release -DVELOMARK_BUILD_TESTS=OFF \
     -- velomark velomark-sim >/dev/null
 }
