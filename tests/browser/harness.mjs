@@ -20,7 +20,8 @@ const chromium = (() => {
     return require('playwright-core').chromium;
   } catch (error) {
     // The words ctest's SKIP_REGULAR_EXPRESSION looks for (CMakeLists.txt).
-    console.error('playwright-core is not installed in tests/browser: run scripts/install_deps.sh');
+    console.error('playwright-core is not installed in tests/browser, so the browser test is ' +
+                  'skipped: run scripts/install_deps.sh (or npm ci in tests/browser)');
     return process.exit(1);
   }
 })();
