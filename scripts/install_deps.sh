@@ -47,6 +47,11 @@ if [ "${1-}" = --player ]; then
   player=true
   packages=("${player_packages[@]}")
 fi
+# The browser tests' Node.js (18 or newer) and npm: Debian's, unless a node and an npm are on the
+# PATH already. A newer Node.js's own package brings its own npm and conflicts with Debian's.
+if ! $player && ! { command -v node && command -v npm; } >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -65,10 +70,11 @@ if $player; then
 fi
 
 # The browser tests' driver, exactly as package-lock.json pins it, from the npm registry with the
-# machine's own Node.js and npm. playwright-core downloads no browser: the tests use Debian's
+# Node.js and npm on the PATH. playwright-core downloads no browser: the tests use Debian's
 # chromium. Nothing is fetched when the installed copy already matches the lock.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  echo "install_deps.sh: the browser tests need Node.js 20 and npm on the PATH" >&2
+  echo "install_deps.sh: the browser tests need Node.js 18 or newer and npm on the PATH" \
+    "(Debian's packages nodejs and npm)" >&2
   exit 1
 fi
 browser_tests=$(cd "$(dirname "$0")/../tests/browser" && pwd)
