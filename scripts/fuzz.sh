@@ -3,13 +3,25 @@
 # and runs each from its seed corpus (fuzz/corpus/<target>/) for a bounded time. Any crash,
 # sanitizer report, failed check, leak, timeout or memory overrun fails the run, and the input
 # that caused it is kept under the build folder's findings/.
-#   scripts/fuzz.sh [seconds per target, default 60]
+#   scripts/fuzz.sh [seconds per target; default each target's own below]
 # The build folder is build/fuzz, or VELOMARK_FUZZ_BUILD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
 build=${VELOMARK_FUZZ_BUILD:-build/fuzz}
-targets=(number_conversion settings_file game editor_request pack)
+# Each target's time, from what it was measured to do (150 s each, two at a time, on a busy
+# two-core machine): the number conversions, 27,000 inputs a second, found their last new path
+# within the first second, so ten seconds are plenty. The others load the module, the editor or
+# a pack for every input, make tens of inputs a second, and were still finding new paths (the
+# game, the settings file and the editor's requests new coverage at 116 to 142 s, new features
+# to the end): they share the time the conversions no longer take.
+fuzzers=(number_conversion:10 settings_file:65 game:65 editor_request:65 pack:65)
+targets=()
+declare -A seconds_of
+for fuzzer in "${fuzzers[@]}"; do
+  target=${fuzzer%:*}
+  targets+=("$target")
+  seconds_of[$target]=${1:-${fuzzer#*:}}
+done
 executables=()
 for target in "${targets[@]}"; do executables+=("velomark_${target}_fuzz"); done
 
@@ -34,7 +46,7 @@ fuzz_one() {
   cp -r "fuzz/corpus/$target" "$work/$target"
   if [[ -f fuzz/$target.dict ]]; then dictionary=(-dict="fuzz/$target.dict"); fi
   "$build/fuzz/velomark_${target}_fuzz" "$work/$target" "${dictionary[@]}" \
-    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="${seconds_of[$target]}" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" >"$log" 2>&1
 }
 for target in "${targets[@]}"; do
@@ -58,6 +70,7 @@ for target in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
-  echo "fuzzer $target: $runs runs in ${seconds} s, $speed per second, peak RSS $rss MB"
+  echo "fuzzer $target: $runs runs in ${seconds_of[$target]} s, $speed per second," \
+    "peak RSS $rss MB"
 done
 exit "$failed"
