@@ -5,8 +5,9 @@ shows, so that a page cannot drift from the code it describes.
   tests/docs/docs_commands_test.py SOURCE BUILD PAGE          runs PAGE's marked blocks
   tests/docs/docs_commands_test.py --planted SOURCE BUILD PAGE   shows that a drift and an
       unmarked command are caught: PAGE's first block with shown output, alone on a page of its
-      own with one output line changed, must fail naming the command and the difference, and the
-      same block without its mark must fail as unmarked
+      own with one output line changed, must fail naming the command and the difference; the
+      same block without its mark must fail as unmarked, and with a command in the prose before
+      it that no block runs, as such
 
 SOURCE is the source tree, BUILD a native build folder of it holding velomark-sim (any build of
 the targets velomark and velomark-sim: ctest passes its own).
@@ -240,14 +241,16 @@ def inline_commands(text):
     return found
 
 
+def line_pattern(line):
+    """A shown line as a pattern, "…" standing for any text; None for a line of "…" alone."""
+    if line.strip() == "…":
+        return None
+    return re.compile(".*".join(re.escape(part) for part in line.split("…")) + "$")
+
+
 def matches(shown, printed):
     """Whether printed lines fit shown ones, "…" standing for any text or, alone, any lines."""
-    patterns = []
-    for line in shown:
-        if line.strip() == "…":
-            patterns.append(None)
-        else:
-            patterns.append(re.compile(".*".join(re.escape(part) for part in line.split("…")) + "$"))
+    patterns = [line_pattern(line) for line in shown]
     memo = {}
 
     def fit(i, j):
@@ -348,9 +351,15 @@ def first_line(process):
     return printed
 
 
+def shown_path(page, source):
+    """The page's path from the source tree's root, or as given for a page elsewhere."""
+    inside = os.path.relpath(page, source)
+    return page if inside.startswith("..") else inside
+
+
 def check_page(page_path, source, build, shown_name=None):
     """Every failure of the page, as messages; runs its marked blocks in a scratch folder."""
-    name = shown_name or os.path.relpath(page_path, source)
+    name = shown_name or shown_path(page_path, source)
     with open(page_path, encoding="utf-8") as page:
         text = page.read()
     failures = []
@@ -415,7 +424,12 @@ def run_block(block, scratch, name):
             failures.append(f"{where}\n  ended with status {code}, the page implies {status}; it "
                             "printed:\n" + "\n".join("    " + line for line in printed))
         elif shown is not None and not matches(shown, printed):
-            difference = difflib.unified_diff(shown, printed, "as the page shows it",
+            # A shown line that its printed one fits stands as printed, so that the difference
+            # holds only the lines that differ.
+            shown_as_fitting = [printed[index] if index < len(printed) and line_pattern(line)
+                                and line_pattern(line).match(printed[index]) else line
+                                for index, line in enumerate(shown)]
+            difference = difflib.unified_diff(shown_as_fitting, printed, "as the page shows it",
                                               "as the command prints it", lineterm="")
             failures.append(f"{where}\n  prints other than the page shows:\n" + "\n".join(
                 "    " + line for line in difference))
@@ -428,48 +442,40 @@ def planted(page_path, source, build):
     """Failures of the planted pages that were not caught, as messages."""
     with open(page_path, encoding="utf-8") as page:
         lines = page.read().split("\n")
-    blocks = [block for block in read_blocks("\n".join(lines)) if block.mark is not None]
-    shown = None
-    for block in blocks:
-        block_commands = block.commands()
-        if any(output for _, _, output in block_commands):
-            shown = block
-            break
+    shown = next((block for block in read_blocks("\n".join(lines)) if block.mark is not None
+                  and any(output for _, _, output in block.commands())), None)
     if shown is None:
         return [f"{page_path}: no marked block shows output to plant a drift in"]
-    # The block alone, with its mark and the page's lines before it that set it up being left out:
-    # a mark's "game:" and "before:" lines make what the block needs.
-    start = shown.line_number - 1
-    mark_start = start - 1
-    while "<!--" not in lines[mark_start]:
-        mark_start -= 1
-    end = start + len(shown.lines) + 1
-    alone = lines[mark_start:end + 1]
-    output_line = next(index for index, line in enumerate(alone)
-                       if index > start - mark_start and line.strip()
-                       and not line.strip().startswith(("$ ", "```", "~~~")))
+    # The block alone with its mark, which makes what the block needs (game:, before:).
+    fence = shown.line_number - 1
+    mark = fence - 1
+    while "<!--" not in lines[mark]:
+        mark -= 1
+    alone = lines[mark:fence + len(shown.lines) + 2]
+    output = next(index for index in range(fence - mark + 1, len(alone))
+                  if alone[index].strip()
+                  and not alone[index].strip().startswith(("$ ", "```", "~~~")))
+    drifted = list(alone)
+    drifted[output] += " (planted drift)"
+    cases = [  # what the page holds, and what its failure must say
+        ("a changed output line", drifted, ["prints other than the page shows", "(planted drift)"]),
+        ("a block without its mark", alone[fence - mark:], ["is not marked"]),
+        ("a command in the prose that no block runs",
+         ["Or run `build/release/sim/velomark-sim --check --game-dir elsewhere`.", ""] + alone,
+         ["which no marked block runs"]),
+    ]
     missed = []
     folder = tempfile.mkdtemp(prefix="velomark-docs-planted-")
     try:
-        drifted = os.path.join(folder, "drifted.md")
-        changed = list(alone)
-        changed[output_line] = changed[output_line] + " (planted drift)"
-        with open(drifted, "w", encoding="utf-8") as page:
-            page.write("\n".join(changed) + "\n")
-        failures = check_page(drifted, source, build, "drifted.md")
-        if not any("prints other than the page shows" in failure
-                   and "(planted drift)" in failure for failure in failures):
-            missed.append("a changed output line was not caught: " + repr(failures))
-        for failure in failures:
-            print(failure)
-        unmarked = os.path.join(folder, "unmarked.md")
-        with open(unmarked, "w", encoding="utf-8") as page:
-            page.write("\n".join(alone[start - mark_start:]) + "\n")
-        failures = check_page(unmarked, source, build, "unmarked.md")
-        if not any("is not marked" in failure for failure in failures):
-            missed.append("a block without its mark was not caught: " + repr(failures))
-        for failure in failures:
-            print(failure)
+        for number, (what, page_lines, said) in enumerate(cases):
+            planted_page = os.path.join(folder, f"planted-{number}.md")
+            with open(planted_page, "w", encoding="utf-8") as page:
+                page.write("\n".join(page_lines) + "\n")
+            failures = check_page(planted_page, source, build, f"planted-{number}.md")
+            for failure in failures:
+                print(failure)
+            if not any(all(words in failure for words in said) for failure in failures):
+                missed.append(f"{what} was not caught")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return missed
@@ -491,12 +497,13 @@ def main(arguments):
         for message in missed:
             print("docs_commands_test.py: " + message, file=sys.stderr)
         if not missed:
-            print("docs_commands_test.py: the planted drift and the unmarked block were caught")
+            print("docs_commands_test.py: the planted drift, the unmarked block and the command in "
+                  "the prose were caught")
         return 1 if missed else 0
     failures = check_page(page, source, build)
     for failure in failures:
         print(failure, file=sys.stderr)
-    name = os.path.relpath(page, source)
+    name = shown_path(page, source)
     if failures:
         print(f"docs_commands_test.py: {name} drifts from the code ({len(failures)} above)",
               file=sys.stderr)
