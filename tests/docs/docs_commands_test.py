@@ -127,6 +127,8 @@ class Block:
         self.line_number = line_number
         self.lines = lines
         self.mark = mark  # the text of "<!-- run ... -->" after "run", or None
+        self.parsed_mark = None  # (games, setup commands, exit status), once read
+        self.parsed_commands = None
 
     def commands(self):
         """[line number, command, shown output lines or None] in order."""
@@ -196,7 +198,7 @@ def mark_before(lines, fence_index):
     return found.group(1) if found else None
 
 
-def read_mark(mark, where):
+def read_mark(mark):
     """The mark's games, setup commands and exit status."""
     games, before, status = [], [], 0
     for line in mark.split("\n"):
@@ -212,7 +214,7 @@ def read_mark(mark, where):
         elif key == "exit" and value.isdigit():
             status = int(value)
         else:
-            raise PageError(f"{where}: the run mark's line \"{line}\" is not game:, before: or exit:")
+            raise PageError(f"the run mark's line \"{line}\" is not game:, before: or exit:")
     return games, before, status
 
 
@@ -375,7 +377,7 @@ def check_page(page_path, source, build, shown_name=None):
                                 "tests/docs/docs_commands_test.py)")
             continue
         try:
-            block.parsed_mark = read_mark(block.mark, f"{name}:{block.line_number}")
+            block.parsed_mark = read_mark(block.mark)
             block.parsed_commands = block.commands()
         except PageError as error:
             failures.append(f"{name}:{block.line_number}: {error}")
