@@ -220,6 +220,7 @@ done <"$times/stages.tsv"
   echo "# processors $(nproc)"
   echo "# date $(date -u +%Y-%m-%d)"
   echo "# kind $run_kind"
+  echo "# disk $(du -sm build | cut -f1) $(du -sm "$cache_folder" 2>/dev/null | cut -f1 || echo 0)"
   cat "$times/stages.tsv"
 } >"$times/measured.tsv"
 scripts/update_docs.sh --times "$times/measured.tsv" "$build" >/dev/null

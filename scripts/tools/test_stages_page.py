@@ -82,6 +82,16 @@ def measured_section(times_text, titles):
         f"The last whole run took {total:,} s ({total / 60:.0f} minutes), on {facts['date']}, on a "
         f"machine with {facts['processors']} processors; it was "
         f"{KINDS.get(facts['kind'], facts['kind'])}.",
+    ]
+    if "disk" in facts:
+        build, cache = (int(size) for size in facts["disk"].split())
+        out += [
+            "",
+            f"It left {build / 1024:.1f} GB in `build/` and {cache / 1024:.1f} GB in what it keeps "
+            "once per machine (`${VELOMARK_CACHE:-/var/cache/velomark}`: the compiler cache, the "
+            "fresh roots, the wine32 guest's images).",
+        ]
+    out += [
         "",
         "| stage | seconds |",
         "|---|---:|",
