@@ -1,12 +1,25 @@
 # Sourced by the scripts that run Windows programs under wine64: a wine prefix of the calling
-# script's own, and one wine server for all its runs, stopped when the script exits.
+# script's own, and one wine server for all its runs, stopped when the script exits; each run
+# with a time limit (scripts/lib/time_limit.sh).
 #
 #   . scripts/lib/wine_env.sh
-#   if wine_available; then start_wine NAME; "$wine" program.exe ...; fi
-#   read_only FOLDER; "${ro_run[@]}" "$wine" program.exe ...; end_read_only FOLDER
+#   if wine_available; then start_wine NAME; limited "$wine_run_limit" NAME "$wine" program.exe ...
+#   read_only FOLDER; limited "$wine_run_limit" NAME "${ro_run[@]}" "$wine" program.exe ...
+#   end_read_only FOLDER
+
+# shellcheck source=scripts/lib/time_limit.sh
+. scripts/lib/time_limit.sh
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+
+# The limits of a run under wine64, in seconds. A play, a check or a probe takes under a second
+# and a preview about 6 s (measured on a two-core machine; a few times that beside builds), so a
+# run still going at 120 s is stuck, not slow. The editor runs until the stage stops it, which it
+# does within a minute or two of its start; wine's making of a new prefix takes 10 to 20 s.
+wine_run_limit=120
+wine_editor_limit=300
+wine_start_limit=300
 
 wine_available() { [ -x "$wine" ] && [ -x "$wineserver" ]; }
 
@@ -28,7 +41,10 @@ start_wine() {
   wine_folder=$(mktemp -d "${TMPDIR:-/tmp}/velomark-$1-wine.XXXXXX")
   export WINEPREFIX="$wine_folder/prefix" WINEDEBUG=-all
   trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$wine_folder"' EXIT
-  { "$wineserver" -p || true; "$wine" wineboot --init; } </dev/null >/dev/null 2>&1
+  {
+    "$wineserver" -p || true
+    limited "$wine_start_limit" "wine's new prefix" "$wine" wineboot --init
+  } </dev/null >/dev/null 2>&1
 }
 
 # read_only FOLDER: makes ro_run the command prefix that runs a program where FOLDER (a game
@@ -42,8 +58,7 @@ read_only() {
     ro_run=(unshare -m sh -c \
       'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' \
       sh "$1")
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
+    stop_wine_programs
   else
     ro_run=()
     find "$1" -type d -exec chmod a-w {} +
@@ -51,9 +66,16 @@ read_only() {
 }
 end_read_only() {
   if [ "$(id -u)" -eq 0 ]; then
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
+    stop_wine_programs
   else
     find "$1" -type d -exec chmod u+w {} +
   fi
+}
+
+# stop_wine_programs: every program of the prefix ended, and its server; the next run starts one
+# anew.
+stop_wine_programs() {
+  "$wineserver" -k 2>/dev/null || true
+  limited "$wine_run_limit" "wine's server, its programs killed" "$wineserver" -w 2>/dev/null ||
+    true
 }

@@ -34,8 +34,9 @@ tests/png_corpus/make_corpus.py "$work/files"
 run() {  # run READER FILE: reads the file, writes what it read to READER/, status and error kept
   local status=0
   if [ "$1" = windows ]; then
-    "$wine" "$windows_x86_64/sim/render/velomark_png_probe.exe" "$2" "../$1/$2" \
-      </dev/null >/dev/null 2>"../$1/$2.err" || status=$?
+    limited "$wine_run_limit" "the Windows probe on $2" "$wine" \
+      "$windows_x86_64/sim/render/velomark_png_probe.exe" "$2" "../$1/$2" </dev/null >/dev/null \
+      2>"../$1/$2.err" || status=$?
   else
     "${probe[$1]}" "$2" "../$1/$2" >/dev/null 2>"../$1/$2.err" || status=$?
   fi

@@ -42,8 +42,9 @@ if wine_available && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   build_windows_x86_64 velomark_profile_probe
 
   start_wine profile-reader
-  "$wine" "$windows_x86_64/tests/profile_corpus/velomark_profile_probe.exe" \
-    "$corpus_windows_path" <"$corpus/queries.txt" >"$out/windows.txt"
+  limited "$wine_run_limit" "the Windows probe" "$wine" \
+    "$windows_x86_64/tests/profile_corpus/velomark_profile_probe.exe" "$corpus_windows_path" \
+    <"$corpus/queries.txt" >"$out/windows.txt"
 
   if $update; then
     cp "$out/windows.txt" "$corpus/expected.txt"

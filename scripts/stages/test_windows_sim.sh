@@ -61,7 +61,8 @@ for file in "$windows_module" "$shipped_programs"/*.exe "$shipped_programs"/*.dl
 done
 check_version_line "$("$native/sim/velomark-sim" --version)" velomark-sim \
   "velomark-sim --version" || failures=$((failures + 1))
-check_version_line "$("$wine" "$windows_sim" --version </dev/null)" velomark-sim \
+check_version_line "$(limited "$wine_run_limit" "velomark-sim.exe --version" "$wine" \
+  "$windows_sim" --version </dev/null)" velomark-sim \
   "velomark-sim.exe --version under wine64" || failures=$((failures + 1))
 # play_case CASE: the case's scenario played under wine64 and its settings checked, each held to
 # the native run; prints what differs and writes "FAILURES SNAPSHOTS" to CASE/result.
@@ -70,9 +71,9 @@ play_case() {
   name=$(basename "$case")
   cd "$case"
   if [ -f scenario.json ]; then
-    if ! "$wine" "$windows_sim" --game-dir game --scenario scenario.json \
-      --module "$windows_module" --trace windows.trace --trace-queries --out windows-out \
-      </dev/null >windows.out 2>windows.err; then
+    if ! limited "$wine_run_limit" "$name: the play" "$wine" "$windows_sim" --game-dir game \
+      --scenario scenario.json --module "$windows_module" --trace windows.trace --trace-queries \
+      --out windows-out </dev/null >windows.out 2>windows.err; then
       echo "test_windows_sim.sh: $name: the Windows run failed:" >&2
       cat windows.err >&2
       failures=$((failures + 1))
@@ -93,9 +94,8 @@ play_case() {
   # The settings check reads natively through our profile reader and on Windows through
   # Windows' own, and its layout warnings come from the draws of the native and the Windows
   # plug-in: the same problems either way.
-  "$wine" "$windows_sim" --check --game-dir game --module "$windows_module" </dev/null \
-    >windows.check 2>&1 ||
-    windows_status=$?
+  limited "$wine_run_limit" "$name: the check" "$wine" "$windows_sim" --check --game-dir game \
+    --module "$windows_module" </dev/null >windows.check 2>&1 || windows_status=$?
   if ! compare_windows_check "$case" windows.check "$windows_status" Windows; then
     failures=$((failures + 1))
   fi
@@ -135,7 +135,8 @@ radar=$work/cases/RadarMovedToZero
 gcc_status=0
 (
   cd "$radar"
-  WINEDLLOVERRIDES="winedbg.exe=d" "$wine" "$windows_sim" --game-dir game \
+  WINEDLLOVERRIDES="winedbg.exe=d" limited "$wine_run_limit" "the plug-in bound by GCC's names" \
+    "$wine" "$windows_sim" --game-dir game \
     --scenario scenario.json --module "$windows/VelomarkGccNames.sf" --trace gcc-names.trace \
     </dev/null >gcc-names.out 2>gcc-names.err
 ) || gcc_status=$?
@@ -170,7 +171,10 @@ start_editor() {
   token=$(curl -s "$editor_url/" | grep -o 'name="velomark-token" content="[0-9a-f]*"' |
     grep -o '[0-9a-f]\{32\}' || true)
 }
+# An editor under wine runs under limited, in the background job's own shell: the job's children
+# (timeout, which passes it on to the editor) are stopped first.
 stop_editor() {
+  pkill -TERM -P "$editor_pid" 2>/dev/null || true
   kill "$editor_pid" 2>/dev/null || true
   wait "$editor_pid" 2>/dev/null || true
 }
@@ -203,8 +207,8 @@ settings=SAMPFUNCS/Velomark/Velomark.ini
 start_editor "$editor_work/native.out" "$native/sim/velomark-sim" --game-dir "$native_game"
 post save "$save_body" >/dev/null
 stop_editor
-start_editor "$editor_work/editor.out" "$wine" "$windows_sim" --game-dir "$editor_game" \
-  --module "$windows_module"
+start_editor "$editor_work/editor.out" limited "$wine_editor_limit" "the editor" "$wine" \
+  "$windows_sim" --game-dir "$editor_game" --module "$windows_module"
 if [ -z "$token" ]; then
   editor_fail "it served no page: $(cat "$editor_work/editor.out")"
 else
@@ -236,7 +240,8 @@ read_only_game="$editor_work/Только чтение"
 make_editor_game "$read_only_game"
 chmod a-w "$read_only_game/$settings"
 cp -p "$read_only_game/$settings" "$editor_work/read-only.before"
-start_editor "$editor_work/read-only.out" "$wine" "$windows_sim" --game-dir "$read_only_game" \
+start_editor "$editor_work/read-only.out" limited "$wine_editor_limit" \
+  "the editor on a read-only file" "$wine" "$windows_sim" --game-dir "$read_only_game" \
   --module "$windows_module"
 answer=$(post save "$save_body")
 stop_editor
@@ -254,7 +259,8 @@ make_editor_game "$locked_game"
 cp "$windows_module" "$locked_game/SAMPFUNCS/"
 (cd "$locked_game" && find . -type f -exec sha256sum {} + | sort) >"$editor_work/locked.before"
 read_only "$locked_game"
-start_editor "$editor_work/locked.out" "${ro_run[@]}" "$wine" "$windows_sim" \
+start_editor "$editor_work/locked.out" limited "$wine_editor_limit" \
+  "the editor on a folder it may not write" "${ro_run[@]}" "$wine" "$windows_sim" \
   --game-dir "$locked_game" --module "$windows_module"
 answer=$(post save "$save_body")
 stop_editor
@@ -262,7 +268,8 @@ if ! grep -q 'run it as administrator, or move the game out of Program Files' <<
   ! grep -q '"download":{"base64":' <<<"$answer"; then
   editor_fail "a game folder it may not write: $answer $(cat "$editor_work/locked.out")"
 fi
-"${ro_run[@]}" "$wine" "$windows_sim" --preview --screen 640x448 --game-dir "$locked_game" \
+limited "$wine_run_limit" "the preview of a folder it may not write" "${ro_run[@]}" "$wine" \
+  "$windows_sim" --preview --screen 640x448 --game-dir "$locked_game" \
   </dev/null >"$editor_work/locked-preview.out" 2>&1 ||
   editor_fail "the preview of a game folder it may not write:" \
     "$(cat "$editor_work/locked-preview.out")"

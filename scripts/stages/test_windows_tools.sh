@@ -91,8 +91,8 @@ run_cmd() { run_cmd_in "$tools" "$1" "$3" "$2"; }
 run_cmd_in() {
   local status=0 folder=$1 name=$2 output=$3
   shift 3
-  (cd "$folder" && BROWSER=true DISPLAY= "${ro_run[@]}" "$wine" "$name" "$@" </dev/null \
-    >"$output.crlf" 2>&1) || status=$?
+  (cd "$folder" && BROWSER=true DISPLAY= limited "$wine_run_limit" "$name $*" "${ro_run[@]}" \
+    "$wine" "$name" "$@" </dev/null >"$output.crlf" 2>&1) || status=$?
   tr -d '\r' <"$output.crlf" >"$output"
   return "$status"
 }
@@ -208,8 +208,8 @@ windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 editor_cmd() {
   local folder=$1 name=$2 output=$3 url token served=1
   shift 3
-  (cd "$folder" && BROWSER=true DISPLAY= "$wine" "$name" "$@" <"${editor_input:-/dev/null}" \
-    >"$output" 2>&1) &
+  (cd "$folder" && BROWSER=true DISPLAY= limited "$wine_editor_limit" "$name $*" "$wine" "$name" \
+    "$@" <"${editor_input:-/dev/null}" >"$output" 2>&1) &
   local pid=$!
   for _ in $(seq 120); do
     grep -q 'the editor is at' "$output" && break
@@ -225,8 +225,7 @@ editor_cmd() {
   fi
   # The editor runs until stopped: every program of this stage's own wine prefix is, and the
   # next run starts its server anew once this one is gone.
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
+  stop_wine_programs
   wait "$pid" 2>/dev/null || true
   return "$served"
 }
@@ -273,8 +272,9 @@ rm -rf "$missing"
 cp -R "$work/tools/$tools_programs" "$missing"
 rm "$missing/SAMPFUNCS.dll"
 status=0
-(cd "$inside" && "$wine" "$missing/velomark-sim.exe" --check --game-dir . </dev/null \
-  >"$work/results/without-host" 2>&1) || status=$?
+(cd "$inside" && limited "$wine_run_limit" "the tools without their host" "$wine" \
+  "$missing/velomark-sim.exe" --check --game-dir . </dev/null >"$work/results/without-host" 2>&1) ||
+  status=$?
 if [ "$status" -eq 0 ] || ! grep -qF "cannot load the tools' host framework" \
   "$work/results/without-host"; then
   fail "the tools without their stand-in host, run from the game folder: status $status," \
@@ -329,13 +329,14 @@ taker="$work/Мои игры/Élodie и друзья"
 make_game "$taker"
 chmod u+w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
 listing "$taker" >"$work/results/taker.before"
-if ! "$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
-  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install" 2>&1 ||
+if ! limited "$wine_run_limit" "the pack's install" "$wine" "$windows_sim" --install-pack \
+  "$(windows_path "$pack")" --game-dir "$(windows_path "$taker")" </dev/null \
+  >"$work/results/install" 2>&1 ||
   ! tr -d '\r' <"$taker/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=333' >/dev/null; then
   fail "the pack's install into '$taker': $(cat "$work/results/install")"
 fi
-if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$taker")" </dev/null \
-  >"$work/results/undo" 2>&1 ||
+if ! limited "$wine_run_limit" "the undo" "$wine" "$windows_sim" --undo-install \
+  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/undo" 2>&1 ||
   ! diff -u --label "before the install" --label "after the undo" "$work/results/taker.before" \
     <(listing "$taker" | without_backups) ; then
   fail "the undo in '$taker' did not bring the game folder back: $(cat "$work/results/undo")"
@@ -344,9 +345,9 @@ fi
 chmod a-w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
 listing "$taker" >"$work/results/taker.read-only"
 status=0
-"$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
-  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install-read-only" 2>&1 ||
-  status=$?
+limited "$wine_run_limit" "an install over a read-only file" "$wine" "$windows_sim" \
+  --install-pack "$(windows_path "$pack")" --game-dir "$(windows_path "$taker")" </dev/null \
+  >"$work/results/install-read-only" 2>&1 || status=$?
 if [ "$status" -eq 0 ] || ! diff -q "$work/results/taker.read-only" <(listing "$taker") >/dev/null
 then
   fail "an install over a read-only settings file: status $status," \
@@ -356,9 +357,9 @@ chmod u+w "$taker/SAMPFUNCS/Velomark/Velomark.ini"
 listing "$taker" >"$work/results/taker.locked"
 read_only "$taker"
 status=0
-"${ro_run[@]}" "$wine" "$windows_sim" --install-pack "$(windows_path "$pack")" \
-  --game-dir "$(windows_path "$taker")" </dev/null >"$work/results/install-locked" 2>&1 ||
-  status=$?
+limited "$wine_run_limit" "an install into a folder it may not write" "${ro_run[@]}" "$wine" \
+  "$windows_sim" --install-pack "$(windows_path "$pack")" --game-dir "$(windows_path "$taker")" \
+  </dev/null >"$work/results/install-locked" 2>&1 || status=$?
 end_read_only "$taker"
 ro_run=()
 if [ "$status" -eq 0 ] || ! diff -q "$work/results/taker.locked" <(listing "$taker") >/dev/null
@@ -420,8 +421,8 @@ if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
 then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
 fi
-if ! "$wine" "$windows_sim" --undo-install --game-dir "$(windows_path "$inside")" </dev/null \
-  >"$work/results/update-undo" 2>&1 ||
+if ! limited "$wine_run_limit" "the undo of an update" "$wine" "$windows_sim" --undo-install \
+  --game-dir "$(windows_path "$inside")" </dev/null >"$work/results/update-undo" 2>&1 ||
   ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
 then
   fail "the undo of an update did not bring the game folder back:" \

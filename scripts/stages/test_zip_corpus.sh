@@ -26,8 +26,9 @@ for zip in "${zips[@]}"; do
   name=$(basename "$zip")
   read=read/$name
   mkdir -p "$read"
-  if ! "$wine" "$windows_x86_64/sim/zip/velomark_zip_probe.exe" "$zip" "$read" </dev/null \
-    >"$read.log" 2>&1; then
+  if ! limited "$wine_run_limit" "the Windows probe on $name" "$wine" \
+    "$windows_x86_64/sim/zip/velomark_zip_probe.exe" "$zip" "$read" </dev/null >"$read.log" 2>&1
+  then
     fail "$name: the Windows build cannot read it: $(cat "$read.log")"
     continue
   fi
