@@ -138,7 +138,13 @@ timed "cases made and played natively"
 guest_status=0
 scripts/win32_guest/run_vm.sh "$(dirname "$disk")" "$disk" "$share" >"$work/console.log" 2>&1 ||
   guest_status=$?
-grep -a 'TIME\|^guest:' "$work/console.log" | tr -d '\r' | sed 's/^/  | /' || true
+grep -a 'TIME\|^guest:\|^job: .*\(once more\|did not end\|still running\)' "$work/console.log" |
+  tr -d '\r' | sed 's/^/  | /' || true
+# The runs' own times, from their TIME lines (a play, a check, a tool: NAME: SECONDS s (exit ...).
+tr -d '\r' <"$work/console.log" | sed -n 's/^TIME \(.*\): \([0-9.]*\) s (exit status.*/\2 \1/p' |
+  sort -n | awk '{ time[NR] = $1; total += $1; slowest = $2 " (" $1 " s)" }
+    END { if (NR) printf "  runs under wine32: %d, %.0f s of runs in all, median %s s, slowest %s\n",
+      NR, total, time[int((NR + 1) / 2)], slowest }'
 timed "guest run"
 if [ "$guest_status" -ne 0 ]; then
   tail -n 40 "$work/console.log" >&2
@@ -237,7 +243,7 @@ fi
 if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -F 'Élan и друзья\SAMPFUNCS' >/dev/null ||
   ! grep -q 'the editor is at' "$share/out/try.out"; then
   echo "test_win32.sh: Try HUD pack.cmd served no editor on the game folder it sits in:" >&2
-  cat "$share/out/try.out" >&2 2>/dev/null || true
+  cat "$share/out/try.out" "$share/out/try.err" >&2 2>/dev/null || true
   failures=$((failures + 1))
 fi
 # The player's settings as they were; the plug-in, made older before, the shipped one again.

@@ -63,13 +63,13 @@ echo "the game folder's own host framework" >"$elan/SAMPFUNCS.dll"
 listing before
 
 (cd "/tmp/bin/tools/Velomark tools" &&
-  run_windows share "Share my HUD.cmd" "$(printf 'Z:\\tmp\\%s\\game folder' "$players")") || true
+  run_windows --once share "Share my HUD.cmd" "$(printf 'Z:\\tmp\\%s\\game folder' "$players")") || true
 cp "/tmp/$players/game folder HUD.zip" "$out/shared.zip" 2>/dev/null || true
 (cd "$elan" && run_windows inside "Velomark tools\\Check settings.cmd" "$elan_windows") || true
 
-run_windows install "$sim" --install-pack "$pack_windows" --game-dir "$elan_windows" || true
+run_windows --once install "$sim" --install-pack "$pack_windows" --game-dir "$elan_windows" || true
 cp "$elan/SAMPFUNCS/Velomark/Velomark.ini" "$out/installed.ini" 2>/dev/null || true
-run_windows undo "$sim" --undo-install --game-dir "$elan_windows" || true
+run_windows --once undo "$sim" --undo-install --game-dir "$elan_windows" || true
 listing undone
 
 chmod a-w "$elan/SAMPFUNCS/Velomark/Velomark.ini"
@@ -85,13 +85,14 @@ if mount --bind "$elan" "$elan" && mount -o remount,bind,ro "$elan" "$elan"; the
 fi
 listing locked-after
 
-# The editor runs until stopped: it is, once it says where it is, or after two minutes.
-(cd "$elan/Velomark tools" &&
-  BROWSER=true wine "Try HUD pack.cmd" "$pack_windows" </dev/null >"$out/try.out" 2>&1) &
+# The editor runs until stopped: it is, once it says where it is, or after two minutes (so not
+# run once more: nothing would stop a second run).
+(cd "$elan/Velomark tools" && export BROWSER=true &&
+  run_windows --once try "Try HUD pack.cmd" "$pack_windows") &
 try=$!
 waited=0
 while [ "$waited" -lt 240 ] && kill -0 "$try" 2>/dev/null &&
-  ! grep -q 'the editor is at' "$out/try.out"; do
+  ! grep -q 'the editor is at' "$out/try.out" 2>/dev/null; do
   sleep 0.5
   waited=$((waited + 1))
 done
@@ -102,5 +103,5 @@ echo "TIME try: $((waited / 2)) s until the editor said where it is"
 # Over an older plug-in (here: other bytes), which the update replaces.
 echo "an older plug-in" >>"$elan/SAMPFUNCS/Velomark.sf"
 (cd "$elan/Velomark tools" &&
-  run_windows update "Update Velomark.cmd" 'Z:\share\Velomark.zip') || true
+  run_windows --once update "Update Velomark.cmd" 'Z:\share\Velomark.zip') || true
 listing updated
