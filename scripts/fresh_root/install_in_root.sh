@@ -16,6 +16,14 @@ root=$out/root
 tar -xf "$tar" -C "$root" --numeric-owner
 cp /etc/resolv.conf "$root/etc/resolv.conf.velomark" && mv "$root/etc/resolv.conf.velomark" \
   "$root/etc/resolv.conf"
+# What this machine's network asks of a client, as its apt sources are (make_root.sh): the
+# certificate authorities the machine adds to Debian's, taken in when the root's ca-certificates
+# package is installed, and npm's settings of the machine.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+if [ -f /etc/npmrc ]; then cp /etc/npmrc "$root/etc/npmrc"; fi
 installer=/var/tmp/velomark-install
 mkdir -m 0700 "$root$installer"
 for file in "$@"; do
