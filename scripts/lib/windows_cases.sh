@@ -9,6 +9,7 @@
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
 #   check_natively CASE NATIVE_BUILD
 #   compare_windows_check CASE OUTPUT STATUS LABEL
+#   game_folder_unnamed < OUTPUT
 #   compare_windows_preview SNAPSHOTS GAME NATIVE_BUILD WORK LABEL
 #   check_windows_specials RADAR_TRACE BROKEN_CHECK
 #   play_refused STATUS OUTPUT TRACE
@@ -210,14 +211,23 @@ compare_windows_trace() {
     --label "$(basename "$1") ($3)" "$1/native-stores-at-call-end.trace" "$2"
 }
 
+# game_folder_unnamed: standard input, CRs removed, with the path on its first line, the game
+# folder a check read, left out ("velomark-sim: the game folder …"): a native and a Windows run
+# name the same folder by paths of their own. A first line that is not of a game folder (the
+# bundled HUD, a folder holding no game) stays as it is, to differ.
+game_folder_unnamed() {
+  tr -d '\r' | sed '1s/^\(velomark-sim: the game folder \).*/\1…/'
+}
+
 # compare_windows_check CASE OUTPUT STATUS LABEL: the output of a Windows settings check, its
-# CRs removed, and its exit status must be those of the native check.
+# CRs removed, and its exit status must be those of the native check; the first line names the
+# game folder in both, each by its own path (game_folder_unnamed).
 compare_windows_check() {
   local native_status
   native_status=$(cat "$1/native.check-status")
   if ! diff -u --label "$(basename "$1") --check (native, status $native_status)" \
-    --label "$(basename "$1") --check ($4, status $3)" "$1/native.check" <(tr -d '\r' <"$2") ||
-    [ "$native_status" != "$3" ]; then
+    --label "$(basename "$1") --check ($4, status $3)" <(game_folder_unnamed <"$1/native.check") \
+    <(game_folder_unnamed <"$2") || [ "$native_status" != "$3" ]; then
     return 1
   fi
 }
@@ -265,9 +275,11 @@ check_windows_specials() {
 # play_refused STATUS OUTPUT TRACE: a Windows play that must not have run, e.g. of a plug-in the
 # host cannot bind. Wine loads such a plug-in anyway and aborts at its first call of a missing
 # import, so it is not enough that the run failed: it must have run, and ended with a non-zero
-# exit status STATUS, without any line of the tool's own in its standard output OUTPUT (the
-# completion line among them) and without a trace TRACE.
+# exit status STATUS, without any line of the tool's own in its standard output OUTPUT but the
+# first, naming the game folder, which comes before the plug-in loads (so no completion line),
+# and without a trace TRACE.
 play_refused() {
-  [ -f "$2" ] && [ "$1" -ne 0 ] 2>/dev/null && ! tr -d '\r' <"$2" | grep '^velomark-sim: ' >/dev/null &&
+  [ -f "$2" ] && [ "$1" -ne 0 ] 2>/dev/null &&
+    ! tr -d '\r' <"$2" | grep -v '^velomark-sim: the game folder ' | grep '^velomark-sim: ' >/dev/null &&
     [ ! -e "$3" ]
 }

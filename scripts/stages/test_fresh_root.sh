@@ -132,8 +132,10 @@ run_player() {
   started=$SECONDS
   as_player 'scripts/check_settings.sh assets' "$log" ||
     { cat "$log" >&2; fail "scripts/check_settings.sh assets failed"; }
-  [ "$(cat "$log")" = "settings OK" ] ||
-    { cat "$log" >&2; fail "scripts/check_settings.sh assets did not say only 'settings OK'"; }
+  # Its first line names the folder it read.
+  [[ $(head -n 1 "$log") == "velomark-sim: the game folder "*/assets ]] &&
+    [ "$(tail -n +2 "$log")" = "settings OK" ] ||
+    { cat "$log" >&2; fail "scripts/check_settings.sh assets did not say only its folder and 'settings OK'"; }
   echo "scripts/check_settings.sh assets, without root: settings OK"
   echo "TIME scripts/check_settings.sh assets: $((SECONDS - started)) s"
 

@@ -113,8 +113,9 @@ for i in "${!games[@]}"; do
   if [ "$windows_status" -ne "$native_status" ]; then
     fail "$shown: Check settings.cmd exits $windows_status, the native check $native_status"
   fi
-  if ! diff -u --label "native check" --label "Check settings.cmd on $shown" "$out/native.check" \
-    <(head -n "$(wc -l <"$out/native.check")" "$out/windows.check"); then
+  if ! diff -u --label "native check" --label "Check settings.cmd on $shown" \
+    <(game_folder_unnamed <"$out/native.check") \
+    <(head -n "$(wc -l <"$out/native.check")" "$out/windows.check" | game_folder_unnamed); then
     fail "$shown: Check settings.cmd prints other lines than the native check"
   fi
 
@@ -157,7 +158,9 @@ mine="$game/Velomark preview/800x600 07 reloading.png"
 echo "the player's own" >"$mine"
 status=0
 run_cmd "Preview HUD.cmd" "${windows_paths[0]}" "$work/results/in-the-way.preview" || status=$?
-errors=$(grep -c '^velomark-sim: ' "$work/results/in-the-way.preview" || true)
+# Its first line names the game folder; then the one error.
+errors=$(grep -v '^velomark-sim: the game folder ' "$work/results/in-the-way.preview" |
+  grep -c '^velomark-sim: ' || true)
 if [ "$status" -ne 2 ] || [ "$errors" -ne 1 ] ||
   ! grep -qF '800x600 07 reloading.png: not written by the preview' \
     "$work/results/in-the-way.preview" || [ "$(cat "$mine")" != "the player's own" ]; then

@@ -36,6 +36,28 @@ constexpr int kSuccess = 0;
 constexpr int kSettingsProblems = 1;
 constexpr int kBadInput = 2;
 
+// The first line of a run that only reads: which game folder it read, so that a player who ran
+// it in the wrong folder sees so before its findings.
+void SayGameFolder(std::ostream& out, const Options& options) {
+  std::filesystem::path folder = options.game.gameDir;
+  if (folder.filename().empty() && folder.has_relative_path()) folder = folder.parent_path();
+  out << "velomark-sim: ";
+  switch (options.gameFolderFrom) {
+    case GameFolderFrom::kNamed:
+    case GameFolderFrom::kFound: out << "the game folder " << Utf8Of(folder); break;
+    case GameFolderFrom::kBundled:
+      out << "the bundled HUD in " << Utf8Of(folder)
+          << " (no --game-dir, and the current folder holds no game)";
+      break;
+    case GameFolderFrom::kNoGame:
+      out << "the current folder " << Utf8Of(folder)
+          << ", which holds no game (name yours with --game-dir)";
+      break;
+  }
+  // Before any line of standard error, where both go to one file.
+  out << std::endl;
+}
+
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
       CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly);
@@ -85,7 +107,7 @@ int PreviewPack(const Options& options) {
   }
   const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
   const StagedHud staged(options.game.gameDir, chosen);
-  const PreviewRun run = RunPreview({{staged.GameDir(), options.game.module}, options.screen});
+  const PreviewRun run = RunPreview({{staged.GameDir(), options.game.module}, options.screen, {}});
   const std::filesystem::path folder =
       options.triedPack.parent_path() / PathFromUtf8(Utf8Of(options.triedPack.stem()) + " preview");
   std::error_code error;
@@ -207,6 +229,11 @@ int Run(const std::vector<std::string>& arguments) {
       std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
       return kSuccess;
     }
+    const bool writes = options.installPack || options.installBundled || options.undoInstall ||
+                        options.exportPack || options.installRelease || options.edit;
+    if (!writes) {
+      SayGameFolder(options.outputs.traceToStandardOutput ? std::cerr : std::cout, options);
+    }
     if (options.check)
       return options.triedPack.empty() ? CheckSettings(options) : CheckPack(options);
     if (options.installPack || options.installBundled) return InstallPackRun(options);
@@ -218,7 +245,11 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (options.preview && !options.triedPack.empty()) return PreviewPack(options);
     if (options.preview) {
-      const PreviewRun run = RunPreview({options.game, options.screen});
+      // The bundled HUD is not the player's to write into: its preview goes to the current
+      // folder.
+      const bool bundled = options.gameFolderFrom == GameFolderFrom::kBundled;
+      const PreviewRun run = RunPreview(
+          {options.game, options.screen, bundled ? std::filesystem::current_path() : ""});
       if (run.inPictures) {
         std::cout << "velomark-sim: this program may not write the game folder "
                   << Utf8Of(options.game.gameDir)

@@ -76,6 +76,7 @@ enum Run : unsigned {
   kUpdate = 128,
   kBundled = 256,
   kEveryRun = 511,
+  kWritesGameFolder = kEdit | kInstall | kUndo | kExport | kUpdate | kBundled,
   kHelp = 512,
   kVersion = 1024
 };
@@ -105,8 +106,14 @@ using V = const std::string&;
 const OptionRow kOptions[] = {
     {"--game-dir", "DIR", kEveryRun, [](Options& o, V v) { o.game.gameDir = Resolved(v); },
      "the game's folder, holding SAMPFUNCS/Velomark/Velomark.ini and the textures; it becomes "
-     "the current folder before the plug-in loads",
-     [](const OptionDefaults& d) { return DefaultText(d.gameDir, "the current folder"); }},
+     "the current folder before the plug-in loads. Without it: the current folder when that holds "
+     "SAMPFUNCS/Velomark, else the default for a run that only reads (a check, a preview, a "
+     "play); a run that writes (an install, an undo, an update, an export, the editor) is "
+     "refused",
+     [](const OptionDefaults& d) {
+       return d.gameDir.empty() ? std::string("the current folder")
+                                : "the bundled HUD in " + Utf8Of(d.gameDir);
+     }},
     {"--scenario", "FILE", kPlay, [](Options& o, V v) { o.scenario = Resolved(v); },
      "the scenario to play",
      [](const OptionDefaults& d) { return DefaultText(d.scenario, "none"); }},
@@ -282,11 +289,35 @@ unsigned RunOf(const std::vector<const OptionRow*>& given) {
   return run;
 }
 
+// The game folder of a run that names none: the current folder when it holds the plug-in's
+// folder; else, for a run that only reads, the bundled defaults' (or the current folder, holding
+// no game, when there are none). A run that writes is refused: it would write a folder the
+// player never chose, natively the checkout's assets/, which the next build ships.
+void FindGameFolder(Options& options, unsigned run, const OptionDefaults& defaults) {
+  const fs::path current = fs::current_path();
+  std::error_code error;
+  if (fs::is_directory(current / "SAMPFUNCS" / "Velomark", error)) {
+    options.game.gameDir = current;
+    options.gameFolderFrom = GameFolderFrom::kFound;
+  } else if ((run & kWritesGameFolder) != 0) {
+    throw SimError(Listed(run, true, " or ") +
+                   " writes into a game folder, and none was named: name yours with --game-dir "
+                   "DIR, or run velomark-sim from inside it (the folder that holds "
+                   "SAMPFUNCS/Velomark); the current folder " +
+                   Utf8Of(current) + " is not one. Nothing was written");
+  } else if (defaults.gameDir.empty()) {
+    options.game.gameDir = current;
+    options.gameFolderFrom = GameFolderFrom::kNoGame;
+  } else {
+    options.game.gameDir = defaults.gameDir;
+    options.gameFolderFrom = GameFolderFrom::kBundled;
+  }
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults) {
   Options options;
-  options.game.gameDir = defaults.gameDir.empty() ? Resolved(".") : defaults.gameDir;
   options.scenario = defaults.scenario;
   options.outputs.outDir = Resolved("out");
 
@@ -299,6 +330,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
   }
   if (options.help || options.version) return options;
   const unsigned run = RunOf(given);
+  if (options.game.gameDir.empty()) FindGameFolder(options, run, defaults);
   fs::path& module = options.game.module;
   if (module.empty()) {
     module = defaults.module.empty() ? options.game.gameDir / "SAMPFUNCS" / "Velomark.sf"

@@ -13,6 +13,16 @@
 #include "sim/play/scenario_runner.h"
 #include "sim/play/screen_size.h"
 
+// How the run came to its game folder. A run that writes (an install, an undo, an update, an
+// export, the editor) takes only a folder named or found, never the bundled HUD, which the next
+// build of the tool ships (natively the checkout's assets/).
+enum class GameFolderFrom {
+  kNamed,    // --game-dir
+  kFound,    // the current folder, which holds SAMPFUNCS/Velomark/
+  kBundled,  // none named or found: the bundled defaults' folder, for a run that only reads
+  kNoGame,   // none named or found, and no bundled folder: the current folder, holding no game
+};
+
 // Each run's part of the command line is its request's own struct, filled here and handed on as
 // it is.
 struct Options {
@@ -41,11 +51,13 @@ struct Options {
   bool installRelease = false;
   std::filesystem::path release;  // absolute
   GameTarget game;
+  GameFolderFrom gameFolderFrom = GameFolderFrom::kNamed;
   std::filesystem::path scenario;  // absolute
   ScenarioOutputs outputs;
 };
 
-// The bundled defaults, fixed when the tool is built. An empty game folder is the current one;
+// The bundled defaults, fixed when the tool is built. The game folder is the one a run that only
+// reads takes when none is named and the current folder holds no game; empty, the current one;
 // an empty scenario is none (one must be given, unless checking or previewing); an empty module
 // is the game folder's own, SAMPFUNCS\Velomark.sf, the one the game loads.
 struct OptionDefaults {
@@ -57,8 +69,8 @@ struct OptionDefaults {
 // Parses the arguments after the program name; an option given twice takes its last value, so
 // wrapper scripts can pass defaults that the player's arguments override. Throws SimError on an
 // unknown option, a missing, empty or malformed value, an option that --check, --preview or
-// --edit does not take, or a scenario to play that neither the command line nor the defaults
-// give.
+// --edit does not take, a scenario to play that neither the command line nor the defaults
+// give, or a run that writes with no game folder named and none in the current folder.
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults);
 
 std::string UsageText(const OptionDefaults& defaults);

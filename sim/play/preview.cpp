@@ -166,7 +166,8 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
 }
 
 PreviewRun RunPreview(const PreviewRequest& request) {
-  const PreviewFolder chosen = ChoosePreviewFolder(request.game.gameDir);
+  const PreviewFolder chosen = ChoosePreviewFolder(
+      request.besideFolder.empty() ? request.game.gameDir : request.besideFolder);
   const fs::path& folder = chosen.path;
   std::vector<std::pair<ScreenSize, Scenario>> runs;
   std::vector<std::string> names;

@@ -27,6 +27,8 @@ std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScre
 struct PreviewRequest {
   GameTarget game;
   std::optional<ScreenSize> screen;  // the player's screen; none: the main display's, if known
+  // The folder the preview's own folder goes into; empty: the game folder (preview_folder.h).
+  std::filesystem::path besideFolder;
 };
 
 // The preview's game at one size, in one timeline from the plug-in's load; its last step shows

@@ -8,7 +8,10 @@
 
 #include "tests/sim/sim_tool.h"
 
+using ::testing::AnyOf;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
@@ -60,7 +63,9 @@ TEST_P(BadInputTest, IsRefusedWithOneLineAndNoOutput) {
   const ToolResult result = Run(arguments);
 
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.standardOutput, "");
+  // At most the line naming the game folder, which a run that reads says before it starts.
+  EXPECT_THAT(result.OutputLines(),
+              AnyOf(IsEmpty(), ElementsAre(GameFolderLine(scratch / options.at("--game-dir")))));
   ASSERT_THAT(result.ErrorLines(), SizeIs(1)) << result.standardError;
   const std::string line = result.ErrorLines()[0];
   EXPECT_THAT(line, StartsWith("velomark-sim: "));

@@ -88,6 +88,10 @@ class LayoutCheckTest : public SimToolTest {
     MakeGameDir(settings);
     return Run({"--check", "--game-dir", "game"});
   }
+  // The check's findings: its lines after the first, which names the game folder.
+  std::vector<std::string> Findings(const ToolResult& result) {
+    return LinesAfterGameFolder(result, scratch / "game");
+  }
 };
 
 TEST_F(LayoutCheckTest, FindsEachPlantedFaultOnTheLineOfItsKey) {
@@ -97,7 +101,7 @@ TEST_F(LayoutCheckTest, FindsEachPlantedFaultOnTheLineOfItsKey) {
     const ToolResult result = Check(settings);
     EXPECT_EQ(result.exitCode, 1) << fault.what;
     EXPECT_THAT(
-        result.OutputLines(),
+        Findings(result),
         ElementsAre("Velomark.ini:" + LineOf(settings.Text(), fault.section, fault.key) +
                         ": warning: " + fault.section + "." + fault.key + ": " + fault.words,
                     "0 errors, 1 warning"))
@@ -115,7 +119,7 @@ TEST_F(LayoutCheckTest, AWidgetSwitchedOffIsNotWarnedOf) {
                                     .Set("RadarBar", "fX", "600");
   const ToolResult result = Check(settings);
   EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
-  EXPECT_EQ(result.standardOutput, "settings OK\n");
+  EXPECT_THAT(Findings(result), ElementsAre("settings OK"));
 }
 
 // The warnings come from the draws, not from the settings: stars placed off the screen whose
@@ -123,7 +127,7 @@ TEST_F(LayoutCheckTest, AWidgetSwitchedOffIsNotWarnedOf) {
 TEST_F(LayoutCheckTest, WhatThePlugInDoesNotDrawIsNotWarnedOf) {
   const SettingsFile settings = SettingsFile::Complete().Set("Star", "fX", "700");
   const ToolResult drawn = Check(settings);
-  EXPECT_THAT(drawn.OutputLines(),
+  EXPECT_THAT(Findings(drawn),
               ElementsAre(HasSubstr("warning: Star.fX: the row of stars reaches 60 canvas units "
                                     "past the right edge"),
                           "0 errors, 1 warning"));
@@ -131,7 +135,7 @@ TEST_F(LayoutCheckTest, WhatThePlugInDoesNotDrawIsNotWarnedOf) {
   fs::remove(scratch / "game" / "SAMPFUNCS" / "Velomark" / "star" / "star.png");
   const ToolResult undrawn = Run({"--check", "--game-dir", "game"});
   EXPECT_EQ(undrawn.exitCode, 0) << undrawn.standardOutput;
-  EXPECT_EQ(undrawn.standardOutput, "settings OK\n");
+  EXPECT_THAT(Findings(undrawn), ElementsAre("settings OK"));
 }
 
 // With a broken number the plug-in does not start and draws nothing; the error is the news.
@@ -139,7 +143,7 @@ TEST_F(LayoutCheckTest, SettingsThePlugInWouldNotStartWithHaveNoLayout) {
   const SettingsFile settings =
       SettingsFile::Complete().Set("RadarBar", "fX", "600").Set("Money", "fY", "abc");
   const ToolResult result = Check(settings);
-  EXPECT_THAT(result.OutputLines(),
+  EXPECT_THAT(Findings(result),
               ElementsAre(HasSubstr("Money.fY: \"abc\" is not a number"), "1 error, 0 warnings"));
 }
 
@@ -151,7 +155,7 @@ TEST_F(LayoutCheckTest, SaysWhenThereIsNoPlugInToDrawTheLayout) {
   const ToolResult result = Run({"--check", "--game-dir", "game", "--module", "nowhere.sf"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(
-      result.OutputLines(),
+      Findings(result),
       ElementsAre(
           HasSubstr("warning: Star.iFullColorA: alpha 0"),
           "Velomark.ini: warning: the layout is not checked: " + (scratch / "nowhere.sf").string() +

@@ -26,19 +26,6 @@ using Files = FolderFiles;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-// The names of the files that differ between two snapshots, or that only one holds: what a
-// failure says, instead of every byte of both.
-std::vector<std::string> Differences(const Files& a, const Files& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a) {
-    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
-  }
-  for (const auto& [name, bytes] : b) {
-    if (!a.contains(name)) names.push_back(name);
-  }
-  return names;
-}
-
 const std::string kPlugin = "SAMPFUNCS/Velomark.sf";
 const std::string kFolder = "SAMPFUNCS/Velomark/";
 const std::string kSettings = kFolder + "Velomark.ini";
@@ -353,6 +340,15 @@ TEST_F(ReleaseInstallTest, RefusesWhatIsNoZipAndAFolderWithoutVelomark) {
   EXPECT_TRUE(fs::is_empty(scratch / "not a game" / "SAMPFUNCS"));
   fs::remove_all(scratch / "not a game");
   EXPECT_THAT(Differences(FolderSnapshot(scratch), before), ::testing::IsEmpty());
+}
+
+// Run from inside the game folder, with no --game-dir, the update is that folder's.
+TEST_F(ReleaseInstallTest, UpdatesTheGameFolderItIsRunIn) {
+  Tune("\r\n");
+  const ToolResult result = RunIn(game, {"--install-release", Utf8Of(scratch / "Velomark.zip")});
+  ASSERT_EQ(result.exitCode, 0) << result.standardError;
+  EXPECT_EQ(FolderSnapshot(game).at(kPlugin), Bytes("MZ the plug-in, version 2"));
+  EXPECT_THAT(result.standardOutput, HasSubstr("updated from Velomark.zip"));
 }
 
 TEST_F(ReleaseInstallTest, TakesOnlyTheGameFolder) {

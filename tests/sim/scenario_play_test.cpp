@@ -56,7 +56,10 @@ TEST_F(ScenarioPlayTest, TraceToStandardOutputIsTheTraceFile) {
   std::istringstream stream(result.standardOutput);
   for (std::string line; std::getline(stream, line);) printed.push_back(line);
   EXPECT_EQ(printed, fileTrace);
-  // Where the snapshots went is said on standard error, out of the trace's way.
+  // The game folder played, and where the snapshots went, are said on standard error, out of
+  // the trace's way.
+  ASSERT_FALSE(result.ErrorLines().empty());
+  EXPECT_EQ(result.ErrorLines().front(), GameFolderLine(scratch / "game"));
   EXPECT_THAT(result.standardError, HasSubstr((scratch / "out").string()));
 }
 

@@ -16,10 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> OutputLines(const ToolResult& result) { return result.OutputLines(); }
-
 class SettingsCheckTest : public SimToolTest {
  protected:
+  // The check's findings: its lines after the first, which names the game folder.
+  std::vector<std::string> Findings(const ToolResult& result, const std::string& game = "game") {
+    return LinesAfterGameFolder(result, scratch / game);
+  }
   ToolResult Check(const SettingsFile& settings) {
     MakeGameDir(settings);
     return Run({"--check", "--game-dir", "game"});
@@ -34,14 +36,14 @@ class SettingsCheckTest : public SimToolTest {
 };
 
 TEST_F(SettingsCheckTest, TheBundledAndTheCompleteSettingsAreOk) {
-  const ToolResult bundled =
-      Run({"--check", "--game-dir", (fs::path(VELOMARK_SOURCE_DIR) / "assets").string()});
+  const fs::path assets = fs::path(VELOMARK_SOURCE_DIR) / "assets";
+  const ToolResult bundled = Run({"--check", "--game-dir", assets.string()});
   EXPECT_EQ(bundled.exitCode, 0) << bundled.standardOutput;
-  EXPECT_EQ(bundled.standardOutput, "settings OK\n");
+  EXPECT_THAT(bundled.OutputLines(), ElementsAre(GameFolderLine(assets), "settings OK"));
 
   const ToolResult complete = Check(SettingsFile::Complete());
   EXPECT_EQ(complete.exitCode, 0) << complete.standardOutput;
-  EXPECT_EQ(complete.standardOutput, "settings OK\n");
+  EXPECT_THAT(Findings(complete), ElementsAre("settings OK"));
 }
 
 TEST_F(SettingsCheckTest, ListsEveryProblemWithItsLineInTheOrderOfTheFile) {
@@ -67,7 +69,7 @@ TEST_F(SettingsCheckTest, ListsEveryProblemWithItsLineInTheOrderOfTheFile) {
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(
-      OutputLines(result),
+      Findings(result),
       ElementsAre(
           at("Components", "bRadarBar") + "warning: Components.bRadarBar: only \"true\" switches "
                                           "on, so this reads as false (value \"True\")",
@@ -98,11 +100,11 @@ TEST_F(SettingsCheckTest, SaysWhatIsWrongWithANumberInAPlayersWords) {
     const SettingsFile settings = SettingsFile::Complete().Set("Radar", "fX", given.value);
     const ToolResult result = Check(settings);
     if (given.problem.empty()) {
-      EXPECT_EQ(result.standardOutput, "settings OK\n");
+      EXPECT_THAT(Findings(result), ElementsAre("settings OK"));
       continue;
     }
-    ASSERT_THAT(OutputLines(result), SizeIs(2)) << result.standardOutput;
-    EXPECT_EQ(OutputLines(result)[0],
+    ASSERT_THAT(Findings(result), SizeIs(2)) << result.standardOutput;
+    EXPECT_EQ(Findings(result)[0],
               "Velomark.ini:" + LineOf(settings.Text(), "Radar", "fX") + ": " + given.problem);
   }
 }
@@ -112,8 +114,8 @@ TEST_F(SettingsCheckTest, ItsFirstErrorIsThePluginsOwn) {
   const SettingsFile settings =
       SettingsFile::Complete().Set("Money", "fYOffset", "one").Set("Star", "fX", "");
   const ToolResult check = Check(settings);
-  ASSERT_THAT(OutputLines(check), SizeIs(3)) << check.standardOutput;
-  EXPECT_THAT(OutputLines(check)[0], HasSubstr("Money.fYOffset: \"one\" is not a number"));
+  ASSERT_THAT(Findings(check), SizeIs(3)) << check.standardOutput;
+  EXPECT_THAT(Findings(check)[0], HasSubstr("Money.fYOffset: \"one\" is not a number"));
 
   const std::vector<std::string> trace = TraceOf(settings, R"({ "steps": [ { "mainLoop": 1 } ] })");
   EXPECT_THAT(trace, testing::Contains(HasSubstr(
@@ -126,7 +128,7 @@ TEST_F(SettingsCheckTest, CountsLinesWhateverEndsThem) {
   for (const char* end : {"\n", "\r\n", "\r"}) {
     std::string text;
     for (const std::string& line : lines) text += line + end;
-    const std::vector<std::string> output = OutputLines(CheckText(text));
+    const std::vector<std::string> output = Findings(CheckText(text));
     EXPECT_THAT(output, testing::IsSupersetOf(
                             {"Velomark.ini:4: warning: Money.fX: repeated; only line 3 is read",
                              "Velomark.ini:5: warning: [Monney]: unknown section, never read (a "
@@ -146,7 +148,7 @@ TEST_F(SettingsCheckTest, NamesTheRulesOfTheReaderThatHideAKey) {
       "bRadar=false\n"   // 7
       "[Components]\n"   // 8: read never
       "bAmmo=true\n");   // 9
-  const std::vector<std::string> output = OutputLines(result);
+  const std::vector<std::string> output = Findings(result);
   EXPECT_THAT(output, testing::IsSupersetOf(
                           {"Velomark.ini:1: warning: stray: before the first section, never read",
                            "Velomark.ini:6: warning: Standart.bHP: only \"true\" switches on, so "
@@ -164,7 +166,7 @@ TEST_F(SettingsCheckTest, AFileThatCannotBeReadIsAProblem) {
   const ToolResult result = Run({"--check", "--game-dir", "nowhere"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(
-      OutputLines(result),
+      Findings(result, "nowhere"),
       ElementsAre((scratch / "nowhere" / "SAMPFUNCS" / "Velomark" / "Velomark.ini").string() +
                       ": cannot be read (no such file, or not allowed)",
                   "1 error, 0 warnings"));

@@ -51,7 +51,8 @@ std::string OptionValue(const std::vector<std::string>& arguments, const std::st
 // With VELOMARK_SIM_CASES naming a folder, each scenario that the tool played to the end with
 // the built module is kept there as a case of its own: the scenario and the game folder as they
 // stood, for scripts/stages/test_windows_sim.sh to play again natively and under Windows.
-void KeepCase(const fs::path& scratch, const std::vector<std::string>& arguments) {
+void KeepCase(const fs::path& scratch, const fs::path& runIn,
+              const std::vector<std::string>& arguments) {
   const char* cases = std::getenv("VELOMARK_SIM_CASES");
   if (cases == nullptr || *cases == '\0') return;
   for (const std::string& argument : arguments) {
@@ -59,10 +60,13 @@ void KeepCase(const fs::path& scratch, const std::vector<std::string>& arguments
   }
   const auto given = [&](const std::string& name, const fs::path& fallback) {
     const std::string value = OptionValue(arguments, name);
-    return value.empty() ? fallback : scratch / value;
+    return value.empty() ? fallback : runIn / value;
   };
   const fs::path source(VELOMARK_SOURCE_DIR);
-  const fs::path game = given("--game-dir", source / "assets");
+  // The folder the tool took when none was named: the one it ran in when that holds a game,
+  // else the bundled HUD.
+  const bool found = fs::is_directory(runIn / "SAMPFUNCS" / "Velomark");
+  const fs::path game = given("--game-dir", found ? runIn : source / "assets");
   const fs::path scenario = given("--scenario", source / "sim" / "scenarios" / "demo.json");
 
   fs::path kept = fs::path(cases) / scratch.filename();
@@ -128,6 +132,10 @@ void SimToolTest::TearDown() {
 }
 
 ToolResult SimToolTest::Run(const std::vector<std::string>& arguments) {
+  return RunIn(scratch, arguments);
+}
+
+ToolResult SimToolTest::RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
   const fs::path outFile = scratch / "tool-stdout.txt";
   const fs::path errFile = scratch / "tool-stderr.txt";
   std::string command = Quoted(VELOMARK_SIM_PATH);
@@ -139,7 +147,7 @@ ToolResult SimToolTest::Run(const std::vector<std::string>& arguments) {
   command = "\"" + command + "\"";  // cmd.exe strips one pair of quotes around the whole line
 #endif
   const fs::path previous = fs::current_path();
-  fs::current_path(scratch);
+  fs::current_path(folder);
   const int status = std::system(command.c_str());
   fs::current_path(previous);
 
@@ -149,7 +157,7 @@ ToolResult SimToolTest::Run(const std::vector<std::string>& arguments) {
   result.standardError = ReadFile(errFile);
   fs::remove(outFile);
   fs::remove(errFile);
-  if (result.exitCode == 0) KeepCase(scratch, arguments);
+  if (result.exitCode == 0) KeepCase(scratch, folder, arguments);
   return result;
 }
 
@@ -194,6 +202,32 @@ FolderFiles FolderSnapshot(const fs::path& folder) {
     files[std::string(name.begin(), name.end())] = FileBytes(entry.path());
   }
   return files;
+}
+
+std::vector<std::string> Differences(const FolderFiles& a, const FolderFiles& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
+
+std::string GameFolderLine(const fs::path& game) {
+  return "velomark-sim: the game folder " + Utf8Of(game);
+}
+
+std::vector<std::string> LinesAfterGameFolder(const ToolResult& result, const fs::path& game) {
+  std::vector<std::string> lines = result.OutputLines();
+  if (lines.empty() || lines.front() != GameFolderLine(game)) {
+    ADD_FAILURE() << "the first line does not name the game folder " << Utf8Of(game) << ":\n"
+                  << result.standardOutput;
+    return lines;
+  }
+  lines.erase(lines.begin());
+  return lines;
 }
 
 std::vector<std::string> ReadLines(const fs::path& file) {

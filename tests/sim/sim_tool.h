@@ -33,6 +33,8 @@ class SimToolTest : public ::testing::Test {
   // Runs the tool from the scratch folder, so relative paths in the arguments are scratch paths.
   // With VELOMARK_SIM_CASES set, a scenario played to the end is also kept (see sim_tool.cpp).
   ToolResult Run(const std::vector<std::string>& arguments);
+  // The same, run from the folder (a game folder, say) instead of the scratch folder.
+  ToolResult RunIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
   // A game folder in the scratch folder: the bundled textures and this settings file.
   std::filesystem::path MakeGameDir(const SettingsFile& settings, const std::string& name = "game");
@@ -46,6 +48,12 @@ class SimToolTest : public ::testing::Test {
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
+// The first line of a run that only reads, naming the game folder it read.
+std::string GameFolderLine(const std::filesystem::path& game);
+// The lines of a reading run after that first line, which must name the game folder.
+std::vector<std::string> LinesAfterGameFolder(const ToolResult& result,
+                                              const std::filesystem::path& game);
+
 // A file's bytes; a file that cannot be read fails the test.
 std::vector<uint8_t> FileBytes(const std::filesystem::path& file);
 
@@ -53,6 +61,9 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& file);
 // bytes: what a test compares before and after a run.
 using FolderFiles = std::map<std::string, std::vector<uint8_t>>;
 FolderFiles FolderSnapshot(const std::filesystem::path& folder);
+// The names of the files that differ between two snapshots, or that only one holds: what a
+// failure says, instead of every byte of both.
+std::vector<std::string> Differences(const FolderFiles& a, const FolderFiles& b);
 
 // The draw calls of every drawn frame in a trace: the lines between each BeginRender and its
 // EndRender.
