@@ -23,6 +23,7 @@
 #       A crash is exit status 5 with no debugger (winedbg is off): check outputs, not only that.
 #       A run still going after $run_limit seconds is stopped (see below) and run once more;
 #       with --once, for a run that changes what a later run reads (an install), it is not.
+#       run_limit=SECONDS run_windows ... gives one run another limit.
 #   $bin    the programs' folder as a Windows path; write Windows paths with printf, not echo.
 #   $out    /share/out, for the outputs.
 # A part that cannot do its work exits non-zero; the comparisons are made on the host.
@@ -31,14 +32,15 @@
 # its programs into bin/ and its inputs into the folder from the host script, and check its outputs
 # there. All parts run in the same boot and the same wine session.
 #
-# Time limit: each run of a program gets $run_limit seconds (120). The runs take 2 to 10 s here
-# (the TIME lines; the preview, the slowest, about 20 s), so a run that reaches the limit is not
-# slow but stuck. Under this emulation wine has been seen to leave a process that had done all its
-# work, written its outputs and flushed its last lines, never ending (wine32 under QEMU's TCG:
-# see docs/windows.md). Such a run is stopped: where its threads stand in the kernel, and its
-# output so far, are printed; it is run once more, saying so. A run stuck a second time stops the
-# job: the runs still to come are not started, the job ends with status 1 and the guest powers
-# off, so that the host reports it at once rather than at the guest's own limit.
+# Time limit: each run of a program gets $run_limit seconds (180; a part may give a slower run
+# more). Here a play or a check takes 5 to 35 s and the tools' preview about 60 s, on a two-core
+# machine shared with other work (the TIME lines), so a run at the limit is not slow but stuck.
+# Under this emulation wine has been seen to leave a play that had done all its work, written its
+# outputs and its last lines, never ending (docs/windows.md). Such a run is stopped: where the
+# threads of its processes stand in the kernel, and its output so far, are printed; and it is run
+# once more, saying so. A run stuck a second time stops the job: the runs still to come are not
+# started, the job ends with status 1 and the guest powers off, so that the host reports it at
+# once rather than at the guest's own limit.
 
 # bash for wait -n: a run and its limit are waited for together, and a run ends without delay.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
@@ -56,7 +58,7 @@ if ! (cd /tmp/bin && sha256sum --check --quiet /share/bin.sha256); then
 fi
 echo "job: the programs' copies in the guest have the sha256 sums the host gave"
 
-run_limit=120
+run_limit=180
 stopped=/tmp/job-stopped
 
 # run_windows [--once] NAME PROGRAM ARGUMENT...: see above.

@@ -40,8 +40,9 @@ for game in /share/players/*/game; do
   ) || true
 done
 
-run_windows preview "$bin\\tools\\Velomark tools\\program\\velomark-sim.exe" --preview \
-  --game-dir "$(printf 'Z:\\tmp\\%s\\game folder' "$players")" || true
+# The preview draws every game state at every screen size: the slowest run, a minute here.
+run_limit=300 run_windows preview "$bin\\tools\\Velomark tools\\program\\velomark-sim.exe" \
+  --preview --game-dir "$(printf 'Z:\\tmp\\%s\\game folder' "$players")" || true
 rm -rf "$out/game folder preview"
 if [ -d "/tmp/$players/game folder/Velomark preview" ]; then
   cp -R "/tmp/$players/game folder/Velomark preview" "$out/game folder preview"
