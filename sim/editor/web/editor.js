@@ -98,8 +98,10 @@ previewGameFrom(previewGame);
 
 // What the browser tests and the speed benchmark watch (tests/browser): nothing here changes
 // the page.
+// Idle counts the settings' first load: the first preview's boxes are drawn before it arrives.
+let firstLoadDone = false;
 window.editorPage = {
-  idle: pageIdle,
+  idle: () => firstLoadDone && pageIdle(),
   widgets: () => state.widgets(),
   frame: frameShown,
   frameStream,
@@ -123,4 +125,5 @@ layoutStage();
 loaded.then((answer) => {
   takeLoad(answer, true);
   if (answer.status === 200) offerKeptEdits();
-}).catch((error) => setStatus('the editor does not answer: ' + error, true));
+}).catch((error) => setStatus('the editor does not answer: ' + error, true))
+  .finally(() => { firstLoadDone = true; });
