@@ -14,9 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libstb-dev nlohmann-json3-dev libboost-dev chromium curl
   # HUD packs: zlib's deflate under our own zip reader and writer, natively and for both
-  # Windows targets; the zip makers whose archives the reader is held to, and libzip, which it
+  # Windows targets; the zip makers whose archives the reader is held to, and libzip (found through pkg-config), which it
   # is held to beside Python's zipfile
-  zlib1g-dev libz-mingw-w64-dev p7zip-full libarchive-tools libzip-dev
+  zlib1g-dev libz-mingw-w64-dev p7zip-full libarchive-tools libzip-dev pkg-config
   python3 python3-pil fonts-dejavu-core
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   zip unzip
