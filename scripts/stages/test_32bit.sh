@@ -9,4 +9,7 @@ build=build/linux-i686
 # No simulator: its renderer needs a 32-bit libpng, and the module's tests do without it.
 . scripts/lib/build_dirs.sh
 build_linux_i686 "$build" -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
-scripts/stages/run_ctest.sh "$build" --no-tests=error
+# Each test under qemu-i386 has a time limit of its own, and the first failure, a test stopped at
+# its limit among them, stops the run (ctest names it, with its output and how long it ran). The
+# slowest test takes about 4 s here and the whole run under a minute, so 120 s is stuck, not slow.
+scripts/stages/run_ctest.sh "$build" --no-tests=error --timeout 120 --stop-on-failure
