@@ -10,6 +10,8 @@ build=build/linux-i686
 . scripts/lib/build_dirs.sh
 build_linux_i686 "$build" -DCMAKE_BUILD_TYPE=Debug -DVELOMARK_BUILD_SIM=OFF
 # Each test under qemu-i386 has a time limit of its own, and the first failure, a test stopped at
-# its limit among them, stops the run (ctest names it, with its output and how long it ran). The
-# slowest test takes about 4 s here and the whole run under a minute, so 120 s is stuck, not slow.
-scripts/stages/run_ctest.sh "$build" --no-tests=error --timeout 120 --stop-on-failure
+# its limit among them, stops the run (ctest names it, with its output and how long it ran). A
+# test here is a whole test program: the slowest, velomark_module_tests (374 tests, each loading
+# the module), takes about 2.5 minutes under qemu-i386 on a two-core machine shared with other
+# work and the others under 15 s, so 600 s is stuck, not slow.
+scripts/stages/run_ctest.sh "$build" --no-tests=error --timeout 600 --stop-on-failure
