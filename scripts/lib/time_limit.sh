@@ -19,7 +19,8 @@ exec {limited_report}>&2
 trap limited_stop_stage USR1
 
 limited() {
-  local seconds=$1 name=$2 started=$SECONDS status=0 stream target shown=
+  local seconds=$1 name=$2 started=$SECONDS status=0 self=$BASHPID target shown='' report
+  local -a targets
   shift 2
   timeout -k 10 "$seconds" "$@" || status=$?
   if [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
@@ -28,35 +29,39 @@ limited() {
   if [ $((SECONDS - started)) -lt "$seconds" ]; then
     return "$status"  # the program's own exit status, not the limit's
   fi
+  # Where the run's output went, read before this shell's own output is redirected below.
+  targets=("$(readlink "/proc/$self/fd/1" || true)" "$(readlink "/proc/$self/fd/2" || true)")
+  # Output that went to the stage's own standard error is above already.
+  report=$(readlink "/proc/$self/fd/$limited_report" || true)
   {
     echo "$name: stopped after $((SECONDS - started)) s, its limit of $seconds s: $*"
-    for stream in 1 2; do
-      target=$(readlink "/proc/$BASHPID/fd/$stream" || true)
-      if [ "$target" = "$shown" ]; then
+    for target in "${targets[@]}"; do
+      if [ "$target" = "$shown" ] || [ "$target" = "$report" ]; then
         continue
       elif [ -f "$target" ]; then
         echo "$name: its output so far (the end of $target):"
         tail -n 20 "$target" | tr -d '\r' | sed 's/^/  | /'
       else
-        echo "$name: its output $stream went to $target"
+        echo "$name: some of its output went to $target"
       fi
       shown=$target
     done
     echo "$name: the stage stops here"
   } >&"$limited_report"
-  if [ "$BASHPID" = "$limited_stage" ]; then
+  if [ "$self" = "$limited_stage" ]; then
     limited_stop_stage
   fi
   kill -USR1 "$limited_stage"
   exit 1
 }
 
-# The stage's end when a run reached its limit: its background jobs (other runs) stopped, then
-# its exit, which runs its EXIT trap.
+# The stage's end when a run reached its limit: its background jobs (other runs) stopped, each
+# with its children (a run's timeout, which passes it on), then its exit, which runs its EXIT trap.
 limited_stop_stage() {
-  local jobs
-  jobs=$(jobs -p)
-  # shellcheck disable=SC2086 # one process id a word
-  [ -z "$jobs" ] || kill $jobs 2>/dev/null || true
+  local job
+  for job in $(jobs -p); do
+    pkill -TERM -P "$job" 2>/dev/null || true
+    kill "$job" 2>/dev/null || true
+  done
   exit 1
 }
