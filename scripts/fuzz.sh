@@ -10,10 +10,10 @@ cd "$(dirname "$0")/.."
 build=${VELOMARK_FUZZ_BUILD:-build/fuzz}
 # Each target's time, from what it was measured to do (150 s each, two at a time, on a busy
 # two-core machine): the number conversions, 27,000 inputs a second, found their last new path
-# within the first second, so ten seconds are plenty. The others load the module, the editor or
-# a pack for every input, make tens of inputs a second, and were still finding new paths (the
-# game, the settings file and the editor's requests new coverage at 116 to 142 s, new features
-# to the end): they share the time the conversions no longer take.
+# within the first second, so ten seconds are plenty. The others were still finding new paths
+# (new coverage at 116 to 142 s, new features to the end): the settings file, the game and the
+# editor's requests load the module or the editor for every input and make tens of inputs a
+# second, the packs thousands. They share the time the conversions no longer take.
 fuzzers=(number_conversion:10 settings_file:65 game:65 editor_request:65 pack:65)
 targets=()
 declare -A seconds_of
