@@ -182,7 +182,10 @@ stage "the settings reader against Windows' own"
 scripts/stages/test_profile_reader.sh
 
 # The shipped 32-bit DLL itself, played under wine32 in an emulated guest
-# (`scripts/win32_guest/`) against the native traces (docs/windows.md).
+# (`scripts/win32_guest/`) against the native traces (docs/windows.md): the scenarios that reach
+# each widget and the demo, the x87 and GCC-names builds that must fail, and each of the players'
+# 32-bit tools run once. Every other case is played under wine64 above, where a program starts in
+# a fraction of the time.
 stage "the shipped 32-bit DLL under wine32, in an emulated guest"
 wait_for_images
 scripts/stages/test_win32.sh "$build"

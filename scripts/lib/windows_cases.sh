@@ -4,8 +4,11 @@
 # runs and the comparisons, so that every Windows run is held to the same things.
 #
 #   . scripts/lib/windows_cases.sh   (it sources scripts/lib/side_by_side.sh)
-#   make_windows_cases WORK NATIVE_BUILD   -> WORK/cases/NAME/, each played natively, one of each
-#                                             play (WORK/same-cases.txt names the others)
+#   make_windows_cases WORK NATIVE_BUILD [required]
+#                                          -> WORK/cases/NAME/, each played natively, one of each
+#                                             play (WORK/same-cases.txt names the others); with
+#                                             "required", only windows_required_cases among the
+#                                             tests' scenarios
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
 #   check_natively CASE NATIVE_BUILD
 #   compare_windows_check CASE OUTPUT STATUS LABEL
@@ -20,6 +23,23 @@
 
 . scripts/lib/side_by_side.sh
 
+# The tests' cases that must be among the cases, so that a change to the tests cannot drop them
+# unnoticed: the demo's golden trace, each widget drawn, the two ways the plug-in stays inert or
+# goes on without a texture, and the money indicator across the tick counter's wrap. They are
+# also all that the 32-bit guest plays of the tests' scenarios (test_win32.sh says why).
+# tests/scripts/windows_cases_test.sh holds each name to a test of that name.
+windows_required_cases=(
+  GoldenTraceTest.DemoTraceMatchesTheGoldenTrace
+  ScenarioPlayTest.BadSettingIsNamedOnceAndThePlugInStaysInert
+  ScenarioPlayTest.MissingTextureLoadsAsNullWithAWarning
+  Cases_RadarBarExampleTest.DrawsTheBoxesOfTheCase_HealthAndArmour
+  WidgetExampleTest.MoneyBalance1250WithChangePlus300
+  WidgetExampleTest.MoneyIndicatorOutlivesExactly4000MsAcrossTheTickWrap
+  WidgetExampleTest.AmmoReserve120AndClip30
+  Cases_CrosshairExampleTest.DrawsTheTextureOfTheCase_ReloadingAssault
+  WidgetExampleTest.StarsAt800WideStand16PixelsApart
+)
+
 # make_windows_cases WORK NATIVE_BUILD: the cases are every scenario the native simulator tests
 # play to the end (run with VELOMARK_SIM_CASES set, they keep each scenario and its game folder:
 # tests/sim/sim_tool.cpp), the radar moved to 0 and -0, whose stores of 0x00000000 and 0x80000000
@@ -28,15 +48,20 @@
 # velomark-sim. Returns 1 with the reasons on standard error if the native tests or a native run
 # fail or a case is missing.
 make_windows_cases() {
-  local work=$1 native=$2 case name failures=0
+  local work=$1 native=$2 case name failures=0 filter=
   rm -rf "$work/cases"
   mkdir -p "$work/cases"
+  # A case's name is its test's with each / as _; gtest's ? matches either.
+  if [ "${3:-}" = required ]; then
+    filter=$(IFS=:; echo "${windows_required_cases[*]//_/?}")
+  fi
   # The tests in one shard per processor, all at once, as ctest runs them side by side.
   local shard shards pids=() tests_failed=0
   shards=$(nproc)
   for ((shard = 0; shard < shards; shard++)); do
     VELOMARK_SIM_CASES=$work/cases GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
-      "$native/tests/sim/velomark_sim_tests" >"$work/native-tests.$shard.log" 2>&1 &
+      "$native/tests/sim/velomark_sim_tests" ${filter:+"--gtest_filter=$filter"} \
+      >"$work/native-tests.$shard.log" 2>&1 &
     pids+=($!)
   done
   for shard in "${!pids[@]}"; do
@@ -86,19 +111,7 @@ make_windows_cases() {
     -e '/^\[Crosshair\]/,/^\[/ s/^iReadyColorA=.*/iReadyColorA=0/' \
     -e '/^\[Star\]/,/^\[/ s/^fX=.*/fX=700/' "$layout/SAMPFUNCS/Velomark/Velomark.ini"
 
-  # Cases that must be among them, so that a change to the tests cannot drop them unnoticed.
-  local required=(
-    GoldenTraceTest.DemoTraceMatchesTheGoldenTrace
-    ScenarioPlayTest.BadSettingIsNamedOnceAndThePlugInStaysInert
-    ScenarioPlayTest.MissingTextureLoadsAsNullWithAWarning
-    Cases_RadarBarExampleTest.DrawsTheBoxesOfTheCase_HealthAndArmour
-    WidgetExampleTest.MoneyBalance1250WithChangePlus300
-    WidgetExampleTest.MoneyIndicatorOutlivesExactly4000MsAcrossTheTickWrap
-    WidgetExampleTest.AmmoReserve120AndClip30
-    Cases_CrosshairExampleTest.DrawsTheTextureOfTheCase_ReloadingAssault
-    WidgetExampleTest.StarsAt800WideStand16PixelsApart
-  )
-  for name in "${required[@]}"; do
+  for name in "${windows_required_cases[@]}"; do
     if [ ! -d "$work/cases/$name" ]; then
       echo "the simulator tests no longer play the case $name" >&2
       failures=$((failures + 1))
@@ -111,7 +124,7 @@ make_windows_cases() {
   local -A first_of=()
   local key
   : >"$work/same-cases.txt"
-  for case in "${required[@]/#/$work/cases/}" "$work"/cases/*/; do
+  for case in "${windows_required_cases[@]/#/$work/cases/}" "$work"/cases/*/; do
     case=${case%/}
     [ -d "$case" ] || continue
     key=$(case_contents "$case")

@@ -4,21 +4,31 @@
 # i686 velomark-sim.exe under wine32 (all as scripts/build_windows.sh builds and strips them, the
 # programs as VelomarkTools.zip holds them), in a Debian guest booted under QEMU's full-system
 # emulation (this machine runs no 32-bit code itself).
-# Every case of scripts/lib/windows_cases.sh is played and checked there, in one boot and one wine
-# session, and must give the native trace, queries included, in the form the Windows host sees,
-# and the native settings check. The plug-in's stores into game memory land at the game's fixed
-# addresses in the 32-bit program's image, based at 0x400000 and never moved, as in the game.
+# What only this stage proves is that the shipped bytes, the plug-in and the players' programs as
+# the zips hold them, run in 32 bits under wine32; each program start costs 5 to 7 seconds of
+# emulation here. So it plays the scenarios that reach every part of the plug-in once: the demo's
+# golden trace, each widget drawn (radar bar, money, ammo, crosshair, stars), the plug-in inert on
+# a bad setting and going on without a texture, the money indicator across the tick counter's wrap
+# (scripts/lib/windows_cases.sh, windows_required_cases), the radar's stores of 0 and -0 and the
+# money's letters a tenth apart; and checks each settings file among them, with a file full of
+# problems and a layout full of faults. Each must give the native trace, queries included, in the
+# form the Windows host sees, and the native settings check. Every other scenario of the tests is
+# played under wine64 by the x86_64 build of the same sources (test_windows_sim.sh). The plug-in's
+# stores into game memory land at the game's fixed addresses in the 32-bit program's image, based
+# at 0x400000 and never moved, as in the game.
 #
 # Each play must end with the tool's own completion line and exit status 0 and leave a trace: a
 # crash under wine without a debugger is only exit status 5 and a missing trace.
 #
-# In the same boot, the players' tools as unzipped from VelomarkTools.zip, on game folders with
-# Velomark.zip unzipped into them, at a path with spaces, Cyrillic and accented letters: "Check
-# settings.cmd" must print the native check's lines and exit as it does, for good and for broken
-# settings, and the tool's preview, with the plug-in installed there, must draw the native
-# preview's pixels. Unzipped into a game folder beside its own SAMPFUNCS.dll, they must share a
-# HUD pack, install it, undo it, refuse a read-only settings file and a folder they may not write,
-# try a pack in the editor and update the plug-in keeping the player's settings.
+# In the same boot, the players' tools as unzipped from VelomarkTools.zip (its programs are these
+# 32-bit ones), on game folders with Velomark.zip unzipped into them, at a path with spaces,
+# Cyrillic and accented letters, each tool run once: "Check settings.cmd" must print the native
+# check's lines and exit as it does, and the tool's preview, with the plug-in installed there,
+# must draw the native preview's pixels. Unzipped into a game folder beside its own SAMPFUNCS.dll,
+# they must share a HUD pack, install it, undo it, try a pack in the editor and update the plug-in
+# keeping the player's settings. What the tools refuse (read-only files, folders they may not
+# write, files in the way) and every other game folder are tried under wine64
+# (test_windows_tools.sh) with the x86_64 programs of the same sources.
 #
 # That it would notice faults is shown in the same boot: the plug-in built with x87 math (its
 # intermediates kept in 80 bits instead of rounded to single precision at every step) must play
@@ -70,7 +80,7 @@ timed "guest images"
 # The shared folder: the job, the programs, the cases with their native runs.
 rm -rf "$work"
 mkdir -p "$share/bin" "$share/parts" "$share/velomark"
-if ! make_windows_cases "$share" "$native"; then
+if ! make_windows_cases "$share" "$native" required; then
   echo "test_win32.sh: the cases could not be made natively" >&2
   exit 1
 fi
@@ -98,7 +108,7 @@ cp "$package" "$share/Velomark.zip"
 
 x87_case=MoneyLettersATenthApart
 gcc_names_case=RadarMovedToZero
-# Every scenario is played; a settings file is checked once, however many cases hold it, since a
+# Every case made is played; a settings file is checked once, however many cases hold it, since a
 # run costs seconds under emulation and the check reads nothing else.
 played=()
 checked=()
@@ -121,14 +131,12 @@ done
 echo "x87 Velomark-x87.sf $x87_case" >>"$share/velomark/plays.txt"
 echo "gccnames VelomarkGccNames.sf $gcc_names_case" >>"$share/velomark/plays.txt"
 
-# The game folders for the tools: Velomark.zip unzipped as a player does, the settings file and
-# the plug-in read-only; one with the broken settings' problems. Checked natively here.
-for player in "game folder" "broken settings"; do
+# The game folder for the tools: Velomark.zip unzipped as a player does, the settings file and
+# the plug-in read-only. Checked natively here.
+for player in "game folder"; do
   mkdir -p "$share/players/$player/game"
   unzip -q "$package" -d "$share/players/$player/game"
 done
-cp "$share/cases/BrokenSettings/game/SAMPFUNCS/Velomark/Velomark.ini" \
-  "$share/players/broken settings/game/SAMPFUNCS/Velomark/"
 for player in "$share/players"/*/; do
   chmod a-w "$player/game/SAMPFUNCS/Velomark.sf" "$player/game/SAMPFUNCS/Velomark/Velomark.ini"
   check_natively "$player" "$native"
@@ -207,11 +215,10 @@ elif ! compare_windows_preview "$share/out/game folder preview" "$share/players/
 fi
 
 # The tools unzipped into a game folder beside its own SAMPFUNCS.dll, and the packs
-# (tools_cases.sh): the shared pack holds the shared game's settings; the check run from there
-# finds them OK; the install writes the pack's settings, the undo brings the game folder back
-# (its own SAMPFUNCS.dll untouched), a read-only settings file and a game folder it may not write
-# are refused with nothing changed; "Try HUD pack.cmd" serves the editor on the game folder the
-# tools sit in, and "Update Velomark.cmd" keeps the player's settings.
+# (tools_cases.sh): the shared pack holds the shared game's settings; the install writes the
+# pack's settings, the undo brings the game folder back (its own SAMPFUNCS.dll untouched); "Try HUD
+# pack.cmd" serves the editor on the game folder the tools sit in, and "Update Velomark.cmd" keeps
+# the player's settings.
 tool_status() { cat "$share/out/$1.status" 2>/dev/null || echo none; }
 tool_fail() {
   echo "test_win32.sh: $1 (status $(tool_status "$2")):" >&2
@@ -224,21 +231,11 @@ if [ "$(tool_status share)" != 0 ] ||
   ! unzip -p "$share/out/shared.zip" Velomark.ini 2>/dev/null | cmp -s - "$shared_settings"; then
   tool_fail "Share my HUD.cmd wrote no pack of the game folder's settings" share
 fi
-if [ "$(tool_status inside)" != 0 ] || ! tr -d '\r' <"$share/out/inside.out" |
-  grep -x 'settings OK' >/dev/null; then
-  tool_fail "Check settings.cmd run from the tools in the game folder" inside
-fi
 if [ "$(tool_status install)" != 0 ] || ! cmp -s "$share/out/installed.ini" "$shared_settings"; then
   tool_fail "the install did not write the pack's settings" install
 fi
 if [ "$(tool_status undo)" != 0 ] || ! same_listing before undone; then
   tool_fail "the undo did not bring the game folder back" undo
-fi
-if [ "$(tool_status read-only)" = 0 ] || ! same_listing read-only read-only-after; then
-  tool_fail "an install over a read-only settings file was not refused untouched" read-only
-fi
-if [ "$(tool_status locked)" = 0 ] || ! same_listing read-only locked-after; then
-  tool_fail "an install into a game folder it may not write was not refused untouched" locked
 fi
 if ! tr -d '\r' <"$share/out/try.out" 2>/dev/null | grep -F 'Élan и друзья\SAMPFUNCS' >/dev/null ||
   ! grep -q 'the editor is at' "$share/out/try.out"; then
@@ -249,7 +246,7 @@ fi
 # The player's settings as they were; the plug-in, made older before, the shipped one again.
 listed() { grep -F "$1" "$share/out/elan.$2" || true; }
 if [ "$(tool_status update)" != 0 ] ||
-  [ "$(listed Velomark.ini updated)" != "$(listed Velomark.ini locked-after)" ] ||
+  [ "$(listed Velomark.ini updated)" != "$(listed Velomark.ini undone)" ] ||
   [ "$(listed Velomark.sf updated)" != "$(listed Velomark.sf before)" ]; then
   tool_fail "Update Velomark.cmd did not replace the plug-in and keep the player's settings" update
 fi
@@ -281,5 +278,5 @@ echo "test_win32.sh: the shipped Velomark.sf ran under wine32: ${#played[@]} sce
   "native trace, queries included, ${#checked[@]} settings checks the native problems; the x87" \
   "build drew differently and the build bound by GCC's names stopped; the players' tools from" \
   "VelomarkTools.zip in a game folder under 'Игры и Café' gave the native check and preview," \
-  "shared, installed, undid, tried and updated there, and refused what they may not write" \
+  "shared, installed, undid, tried and updated there" \
   "($((SECONDS - started)) s)"

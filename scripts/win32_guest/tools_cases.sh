@@ -15,16 +15,13 @@
 # the tools copied into it as "Extract here" puts them and a file named SAMPFUNCS.dll of the
 # game's own beside them (not a DLL: loading it would fail the runs):
 #   share       "Share my HUD.cmd" on "game folder": the pack, out/shared.zip
-#   inside      "Check settings.cmd" of the tools in the game folder, run from there
 #   install     --install-pack of the shared pack: out/installed.ini
 #   undo        --undo-install
-#   read-only   --install-pack over a read-only settings file
-#   locked      --install-pack into the game folder mounted read-only
 #   try         "Try HUD pack.cmd" of the tools in the game folder, the pack dropped on it; the
 #               editor it serves is stopped once it says where
 #   update      "Update Velomark.cmd" of the tools in the game folder, Velomark.zip dropped on it
 # with listings of the game folder (its files' checksums, not the tools' folder's, nor the
-# backups') in out/elan.{before,undone,read-only,read-only-after,locked-after,updated}.
+# backups') in out/elan.{before,undone,updated}.
 players='Игры и Café'
 rm -rf "/tmp/$players"
 mkdir -p "/tmp/$players"
@@ -66,25 +63,11 @@ listing before
 (cd "/tmp/bin/tools/Velomark tools" &&
   run_windows --once share "Share my HUD.cmd" "$(printf 'Z:\\tmp\\%s\\game folder' "$players")") || true
 cp "/tmp/$players/game folder HUD.zip" "$out/shared.zip" 2>/dev/null || true
-(cd "$elan" && run_windows inside "Velomark tools\\Check settings.cmd" "$elan_windows") || true
 
 run_windows --once install "$sim" --install-pack "$pack_windows" --game-dir "$elan_windows" || true
 cp "$elan/SAMPFUNCS/Velomark/Velomark.ini" "$out/installed.ini" 2>/dev/null || true
 run_windows --once undo "$sim" --undo-install --game-dir "$elan_windows" || true
 listing undone
-
-chmod a-w "$elan/SAMPFUNCS/Velomark/Velomark.ini"
-listing read-only
-run_windows read-only "$sim" --install-pack "$pack_windows" --game-dir "$elan_windows" || true
-listing read-only-after
-chmod u+w "$elan/SAMPFUNCS/Velomark/Velomark.ini"
-# Root writes anywhere, so the game folder is made one it may not write by a read-only mount
-# (the guest's own, gone with it).
-if mount --bind "$elan" "$elan" && mount -o remount,bind,ro "$elan" "$elan"; then
-  run_windows locked "$sim" --install-pack "$pack_windows" --game-dir "$elan_windows" || true
-  umount "$elan"
-fi
-listing locked-after
 
 # The editor runs until stopped: it is, once it says where it is, or after two minutes (so not
 # run once more: nothing would stop a second run).

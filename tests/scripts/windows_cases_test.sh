@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows stages replay the simulator tests' scenarios as cases named after the tests
-# (scripts/lib/windows_cases.sh, its list "required"), and fail when one of those cases is
+# (scripts/lib/windows_cases.sh, its list windows_required_cases), and fail when one of those cases is
 # missing. That list repeats test names; this fails at once, naming the list, when a test it
 # names is renamed or gone, instead of in the Windows stages.
 #   tests/scripts/windows_cases_test.sh SIM_TESTS_EXECUTABLE scripts/lib/windows_cases.sh
@@ -12,7 +12,7 @@ cases_script=$2
 listed=$("$tests" --gtest_list_tests | awk '
   /^[^ ]/ { suite = $1; next }
   { print suite $1 }' | tr / _)
-required=$(sed -n '/^ *local required=(/,/^ *)/p' "$cases_script" | sed '1d;$d' | tr -d ' ')
+required=$(sed -n '/^windows_required_cases=(/,/^)/p' "$cases_script" | sed '1d;$d' | tr -d ' ')
 [ -n "$required" ] || { echo "windows_cases_test.sh: no required cases found in $cases_script" >&2; exit 1; }
 
 missing=0
