@@ -24,7 +24,7 @@ repo=$(cd "$here/../.." && pwd)
 installer=(scripts/install_deps.sh scripts/lib/as_root.sh tests/browser/package.json
   tests/browser/package-lock.json)
 folder=$cache/dev-root-$(cd "$repo" && cache_key "$here/make_root.sh" "$here/install_in_root.sh" \
-  "${installer[@]}")
+  "$here/../lib/in_root.sh" "${installer[@]}")
 
 if [ -d "$folder/root" ]; then
   touch "$folder"

@@ -31,12 +31,6 @@ for file in "$@"; do
   cp "$clone/$file" "$root$installer/$file"
 done
 
-unshare --mount --pid --fork --kill-child --propagation private -- \
-  bash -c 'set -e; root=$1 debs=$2 installer=$3 script=$4
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mount --bind "$debs" "$root/var/cache/apt/archives"
-    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-      HOME=/root "$installer/$script"' \
-  install_in_root "$root" "$out/debs" "$installer" "$1"
+. "$(dirname "$0")/../lib/in_root.sh"
+in_root --bind "$out/debs:/var/cache/apt/archives" "$root" HOME=/root "$installer/$1"
 rm -rf "$root$installer"

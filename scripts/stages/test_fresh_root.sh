@@ -19,6 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
 . scripts/lib/as_root.sh
+. scripts/lib/in_root.sh
 rerun_as_root "for its chroot and mounts" "$0" "$@"
 
 fail() {
@@ -34,8 +35,8 @@ commit=$(git rev-parse HEAD)
 golden=$repo/tests/sim/golden/demo.trace
 
 # --- The root's life: extracted into a folder of its own, removed by the exit trap. Commands run
-# in it in a mount and process namespace of their own, so its mounts (/proc, /dev) and processes
-# end with each command, whatever ends it.
+# in it by in_root (scripts/lib/in_root.sh), so its mounts and processes end with each command,
+# whatever ends it.
 root=
 remove_root() {
   if [ -n "$root" ]; then
@@ -57,21 +58,12 @@ new_root() {
     9>"$cached/debs.lock"
   git -c safe.directory="$repo" clone --quiet --no-hardlinks "$repo" "$root/home/player/velomark"
   git -C "$root/home/player/velomark" -c advice.detachedHead=false checkout --quiet "$commit"
-  in_root chown -R player:player /home/player/velomark
-}
-
-in_root() {
-  unshare --mount --pid --fork --kill-child --propagation private -- \
-    bash -c 'root=$1; shift
-      mount -t proc proc "$root/proc"
-      mount --rbind /dev "$root/dev"
-      exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"' \
-    in_root "$root" "$@"
+  in_root "$root" chown -R player:player /home/player/velomark
 }
 
 # as_player COMMAND LOG: the command in the clone, in the player's login shell.
 as_player() {
-  in_root runuser --login player --command "cd velomark && $1" >"$2" 2>&1
+  in_root "$root" runuser --login player --command "cd velomark && $1" >"$2" 2>&1
 }
 
 keep_downloads() {

@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
 . scripts/lib/as_root.sh
+. scripts/lib/in_root.sh
 rerun_as_root "for its chroot and mounts" "$0" "$@"
 build=build/test
 if [ $# -gt 0 ] && [ "$1" != -- ]; then
@@ -32,25 +33,14 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/velomark-native.XXXXXX")
 trap 'rm -rf --one-file-system "$work"' EXIT
 mkdir "$work/upper" "$work/work" "$work/root"
 
-# In a mount and process namespace of its own: the overlay and every mount under it go, and every
-# process started in the root ends, when the command does, however it ends.
+# The root through an overlay of the contributor's root, thrown away with the run, with the clone
+# and the compiler cache at their own paths and this machine's name servers.
+mkdir "$work/upper/etc"
+cp /etc/resolv.conf "$work/upper/etc/resolv.conf"
 run_in_root() {
-  unshare --mount --pid --fork --kill-child --propagation private -- \
-    bash -c 'set -e; lower=$1 work=$2 repo=$3 cache=$4; shift 4
-      root=$work/root
-      mount -t overlay overlay -o "lowerdir=$lower,upperdir=$work/upper,workdir=$work/work" "$root"
-      mount -t proc proc "$root/proc"
-      mount --rbind /dev "$root/dev"
-      mount --rbind /sys "$root/sys"
-      for shared in "$repo" "$cache/ccache"; do
-        mkdir -p "$root$shared"
-        mount --bind "$shared" "$root$shared"
-      done
-      cp /etc/resolv.conf "$root/etc/resolv.conf.new" && mv "$root/etc/resolv.conf.new" \
-        "$root/etc/resolv.conf"
-      exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-        HOME=/root VELOMARK_CACHE="$cache" bash -c "cd \"\$0\" && $1" "$repo"' \
-    run_in_root "$dev_root" "$work" "$repo" "$cache" "$@"
+  in_root --overlay "$dev_root:$work" --sys --bind "$repo:$repo" \
+    --bind "$cache/ccache:$cache/ccache" "$work/root" \
+    HOME=/root VELOMARK_CACHE="$cache" bash -c "cd \"\$0\" && $1" "$repo"
 }
 
 quoted_ctest=$(printf ' %q' "$@")
