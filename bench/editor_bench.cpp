@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "sim/base/private_temp.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
-#include "sim/private_temp.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/scratch_folder.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_install.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/pack/pack_trial.h"
-#include "sim/render/file_bytes.h"
-#include "sim/scratch_folder.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 #include "sim/render/compositor.h"
 #include "sim/render/image.h"
 #include "sim/render/png_io.h"

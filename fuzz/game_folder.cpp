@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 #ifndef VELOMARK_MODULE_PATH
 #  error "VELOMARK_MODULE_PATH names the built module"

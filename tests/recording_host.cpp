@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/host_path.h"
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 #ifndef VELOMARK_MODULE_PATH
 #  error "VELOMARK_MODULE_PATH names the built module"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/cli/options.h"
 #include "sim/editor/run_editor.h"
 #include "sim/pack/bundled_hud.h"
@@ -21,8 +23,6 @@
 #include "sim/play/scenario_runner.h"
 #include "sim/play/settings_check.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 #include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
 #if !defined(VELOMARK_DEFAULT_MODULE) || !defined(VELOMARK_DEFAULT_GAME_DIR) || \

@@ -8,9 +8,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "sim/base/utf8_path.h"
 #include "sim/play/scenario.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "core/setting_labels.h"
 #include "core/settings.h"
+#include "sim/base/file_bytes.h"
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/settings_document.h"
-#include "sim/render/file_bytes.h"
 
 namespace {
 

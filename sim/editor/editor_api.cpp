@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/base/utf8_path.h"
 #include "sim/editor/base64.h"
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/editor_words.h"
@@ -18,7 +19,6 @@
 #include "sim/editor/request_text.h"
 #include "sim/editor/web_page.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

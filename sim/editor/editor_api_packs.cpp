@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/base/utf8_path.h"
 #include "sim/editor/base64.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/json_answer.h"
@@ -18,7 +19,6 @@
 #include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

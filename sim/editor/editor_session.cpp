@@ -6,16 +6,16 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/file_save.h"
+#include "sim/base/scratch_folder.h"
+#include "sim/base/utf8_path.h"
 #include "sim/editor/texture_cache.h"
 #include "sim/editor/tried_pack.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
 #include "sim/play/widget_draws.h"
-#include "sim/render/file_bytes.h"
-#include "sim/render/file_save.h"
-#include "sim/scratch_folder.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "sim/play/settings_check.h"
 #include "sim/play/widget_draws.h"
 
-class ScratchFolder;  // sim/scratch_folder.h
+class ScratchFolder;  // sim/base/scratch_folder.h
 class TriedPack;      // sim/editor/tried_pack.h
 
 // A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
@@ -117,7 +117,7 @@ class EditorSession {
   // it; refused, with nothing written, when the file is read-only or the game folder not this
   // program's to write (then the result holds the edited file, for the player to put in place).
   // The file it replaces is kept beside it as Velomark.ini.bak; both keep the file's mode and
-  // owner, and a link's target is written (sim/render/file_save.h). The revision must be one
+  // owner, and a link's target is written (sim/base/file_save.h). The revision must be one
   // the session has served (Served).
   SaveResult Save(const SaveRequest& request);
 

@@ -4,15 +4,15 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/scratch_folder.h"
+#include "sim/base/utf8_path.h"
 #include "sim/editor/editor_session.h"
 #include "sim/editor/texture_cache.h"
 #include "sim/editor/tried_pack.h"
 #include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_export.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/scratch_folder.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sim/editor/folder_port.h"
 
-#include "sim/render/checksum.h"
+#include "sim/base/checksum.h"
 
 uint16_t FolderPort(std::string_view folder) {
   constexpr uint16_t kFirst = 20000;

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/base/checksum.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/editor/editor_settings.h"
-#include "sim/render/checksum.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 struct LoadedSettings {
   std::string text;
   bool existed = false;
-  AnsiCodePage codePage = AnsiCodePage::kWindows1252;
+  CodePage codePage = CodePage::kWindows1252;
   // "none" when there was no file, else its size and checksum: equal revisions, equal bytes.
   std::string revision;
 };

@@ -20,6 +20,8 @@
 extern char** environ;
 #endif
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
 #include "sim/editor/folder_port.h"
@@ -27,8 +29,6 @@ extern char** environ;
 #include "sim/editor/random_token.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 #include "velomark_version.h"  // made by the build (cmake/version.cmake)
 
 namespace {

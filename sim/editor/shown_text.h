@@ -12,12 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "sim/utf8_text.h"  // IsUtf8 and AppendUtf8, which the page's text is made with
+#include "sim/base/code_pages.h"
 
-enum class AnsiCodePage { kWindows1251, kWindows1252 };
-
-// The code page of the file's bytes that are not UTF-8 (Windows-1252 when there are none).
-AnsiCodePage GuessAnsiCodePage(std::string_view file);
+// The ANSI code page, Windows-1251 or Windows-1252, of the file's bytes that are not UTF-8
+// (Windows-1252 when there are none).
+CodePage GuessAnsiCodePage(std::string_view file);
 
 // The bytes as UTF-8: as they are when they are UTF-8, otherwise read in the code page.
-std::string ShownText(std::string_view bytes, AnsiCodePage page);
+std::string ShownText(std::string_view bytes, CodePage page);

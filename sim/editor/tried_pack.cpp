@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 #include "sim/editor/texture_cache.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/utf8_path.h"
 #include "sim/zip/zip_writer.h"
 
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <span>
 
+#include "sim/base/scratch_folder.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/pack/pack_trial.h"
-#include "sim/scratch_folder.h"
 
 class TriedPack {
  public:

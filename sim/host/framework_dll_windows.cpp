@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/base/utf8_path.h"
 #include "sim/host/host_calls.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

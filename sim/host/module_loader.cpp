@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "sim/private_temp.h"
-#include "sim/utf8_path.h"
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 
 #if defined(_WIN32)
 #  include "sim/host/framework_dll.h"

@@ -9,7 +9,7 @@
 class LoadedModule {
  public:
   // Loads the module from a private copy of path (in the process's private folder,
-  // sim/private_temp.h), so its static initialisation runs anew even
+  // sim/base/private_temp.h), so its static initialisation runs anew even
   // when the same module is loaded again in this process; the settings file is read from the
   // current folder. Null, with the reason in error (UTF-8), when it cannot be loaded. On Windows the
   // system itself also calls DllMain with process attach during the load, as for every DLL, and

@@ -3,10 +3,10 @@
 #include <string>
 #include <system_error>
 
+#include "sim/base/private_temp.h"
+#include "sim/base/scratch_folder.h"
+#include "sim/base/utf8_path.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/scratch_folder.h"
-#include "sim/utf8_path.h"
 
 std::vector<uint8_t> BundledHudPack() {
   std::vector<ZipFileToWrite> files;

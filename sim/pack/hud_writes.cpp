@@ -4,12 +4,13 @@
 #include <ctime>
 #include <system_error>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/file_save.h"
+#include "sim/base/lack_of_rights.h"
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/render/file_bytes.h"
-#include "sim/render/file_save.h"
-#include "sim/utf8_path.h"
 
 // Sections: backups and their names · replacing the HUD's files all or none.
 

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 
 std::vector<std::string> HudFileNames() {
   std::vector<std::string> names = {std::string(kPackSettingsName)};

@@ -1,13 +1,13 @@
 #include "sim/pack/pack_export.h"
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/scratch_folder.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/scratch_folder.h"
-#include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "sim/pack/pack_files.h"
 
-#include "sim/utf8_path.h"
+#include "sim/base/utf8_path.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <system_error>
 
+#include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 
 // Sections: install · undo.
 

@@ -3,13 +3,13 @@
 #include <map>
 #include <system_error>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/play/png_files.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/render/file_bytes.h"
 #include "sim/render/png_io.h"
-#include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
 

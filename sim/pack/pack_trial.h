@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/base/scratch_folder.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/play/settings_check.h"
-#include "sim/scratch_folder.h"
 #include "sim/zip/zip_writer.h"
 
 enum class PackPart { kBoth, kLayout, kLook };

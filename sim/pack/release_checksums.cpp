@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/pack_files.h"
 #include "sim/pack/sha256.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
 

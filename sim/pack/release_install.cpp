@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/hud_writes.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
@@ -12,8 +14,6 @@
 #include "sim/pack/release_checksums.h"
 #include "sim/pack/sha256.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 
 // Sections: reading the release · what to write · install.
 

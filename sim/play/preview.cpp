@@ -13,14 +13,14 @@
 #include <string>
 #include <system_error>
 
+#include "sim/base/checksum.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/play/preview_folder.h"
 #include "sim/play/preview_states.h"
 #include "sim/play/scenario.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
-#include "sim/render/checksum.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 
 #if defined(_WIN32)
 #  ifndef WIN32_LEAN_AND_MEAN

@@ -5,10 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "sim/base/lack_of_rights.h"
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 #include "sim/play/preview.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/utf8_path.h"
 
 #if defined(_WIN32)
 #  ifndef WIN32_LEAN_AND_MEAN

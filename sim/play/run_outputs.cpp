@@ -4,10 +4,10 @@
 #include <iostream>
 #include <system_error>
 
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 #include "sim/play/png_files.h"
 #include "sim/play/sim_error.h"
-#include "sim/private_temp.h"
-#include "sim/utf8_path.h"
 
 namespace fs = std::filesystem;
 

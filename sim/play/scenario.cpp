@@ -16,10 +16,10 @@
 #include <sstream>
 #include <type_traits>
 
+#include "sim/base/utf8_path.h"
 #include "sim/play/json_number.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

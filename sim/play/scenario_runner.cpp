@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "sim/base/utf8_path.h"
 #include "sim/host/host.h"
 #include "sim/host/module_loader.h"
 #include "sim/play/observer_pair.h"
@@ -13,7 +14,6 @@
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
 #include "sim/play/trace_writer.h"
-#include "sim/utf8_path.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "core/settings_table.h"
 #include "platform/profile_format.h"
 #include "platform/windows_api.h"
+#include "sim/base/utf8_path.h"
 #include "sim/play/layout_check.h"
 #include "sim/play/sim_error.h"
-#include "sim/utf8_path.h"
 #include "standard/standard_components.h"
 
 namespace {

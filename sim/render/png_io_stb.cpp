@@ -20,7 +20,7 @@
 #include <new>
 #include <vector>
 
-#include "sim/render/file_bytes.h"
+#include "sim/base/file_bytes.h"
 #include "sim/render/png_backend.h"
 #include "sim/render/png_io.h"
 

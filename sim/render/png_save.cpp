@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/render/file_bytes.h"
+#include "sim/base/file_bytes.h"
 #include "sim/render/png_backend.h"
 #include "sim/render/png_io.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "sim/utf8_text.h"
-#include "sim/zip/cp437.h"
+#include "sim/base/code_pages.h"
+#include "sim/base/utf8_text.h"
 #include "sim/zip/zip_format.h"
 
 // Sections: the end record · the central directory's entries and their extra fields · the local
@@ -178,7 +178,7 @@ bool ReadCentralRecord(Bytes zip, size_t& at, size_t directoryEnd, CentralRecord
   if ((record.flags & kFlagUtf8) != 0) {
     if (!IsUtf8(entry.rawName)) {
       return Fail(error, "is damaged: an entry's name is marked UTF-8 but is not (" +
-                             Utf8FromCp437(entry.rawName) + ")");
+                             Utf8FromCodePage(entry.rawName, CodePage::kDos437) + ")");
     }
     entry.name = entry.rawName;
   } else if (extra.unicodePath) {
@@ -188,7 +188,7 @@ bool ReadCentralRecord(Bytes zip, size_t& at, size_t directoryEnd, CentralRecord
     // without the flag; code page 437 names are a DOS and Windows matter.
     entry.name = entry.rawName;
   } else {
-    entry.name = Utf8FromCp437(entry.rawName);
+    entry.name = Utf8FromCodePage(entry.rawName, CodePage::kDos437);
   }
   entry.directory = !entry.name.empty() && entry.name.back() == '/';
   entry.encrypted =

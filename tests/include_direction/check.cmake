@@ -5,12 +5,13 @@ cmake_minimum_required(VERSION 3.20)
 # (neither includes the other), then spine/ at the top. Among the widgets a file includes only
 # its own header: what two widgets share lives in core/.
 #
-# The simulator's layers, bottom up: sim/render/ and sim/zip/ (the zip container) side by side,
+# The simulator's layers, bottom up: sim/base/ (files, folders, text; it includes nothing of the
+# project's beyond itself), then sim/render/ and sim/zip/ (the zip container) side by side,
 # sim/host/, sim/play/, sim/pack/ (HUD packs: the zip container and what plays a layout),
-# sim/editor/, sim/cli/; sim/utf8_path.h (the folder sim/ itself) lies below them all. The simulator loads the module
-# as a plug-in and reads only its pieces below the widgets: the host knows the host framework's
-# and the game's shapes (platform/), what plays and checks a layout also the settings
-# (core/, standard/).
+# sim/editor/, sim/cli/. The folder sim/ itself holds no sources: each lives in its layer. The
+# simulator loads the module as a plug-in and reads only its pieces below the widgets: the host
+# knows the host framework's and the game's shapes (platform/), what plays and checks a layout
+# also the settings (core/, standard/).
 #   cmake -DROOT=<source tree> -P check.cmake
 set(may_include_platform platform)
 set(may_include_core core platform)
@@ -19,21 +20,21 @@ set(may_include_widgets widgets core platform)
 set(may_include_spine spine widgets standard core platform)
 set(module_layers platform core standard widgets spine)
 
-set(may_include_sim sim)
-set(may_include_sim_render sim/render sim)
-set(may_include_sim_zip sim/zip sim)
-set(may_include_sim_host sim/host sim/render sim platform)
-set(may_include_sim_play sim/play sim/host sim/render sim standard core platform)
+set(may_include_sim_base sim/base)
+set(may_include_sim_render sim/render sim/base)
+set(may_include_sim_zip sim/zip sim/base)
+set(may_include_sim_host sim/host sim/render sim/base platform)
+set(may_include_sim_play sim/play sim/host sim/render sim/base standard core platform)
 set(may_include_sim_pack sim/pack sim/zip ${may_include_sim_play})
 set(may_include_sim_editor sim/editor ${may_include_sim_pack})
 set(may_include_sim_cli sim/cli ${may_include_sim_editor})
-set(sim_layers sim sim/render sim/zip sim/host sim/play sim/pack sim/editor sim/cli)
+set(sim_layers sim/base sim/render sim/zip sim/host sim/play sim/pack sim/editor sim/cli)
 # Headers the build writes into its own folder (cmake/version.cmake): leaves that include
 # nothing, so any layer may include them.
 set(generated_headers velomark_version.h)
 
 # The layer an included path belongs to: its first folder, or for the simulator its first two
-# ("sim/play"), or "sim" for a file directly in sim/.
+# ("sim/play"), or "sim" for a file directly in sim/, which is no layer's.
 function(layer_of included result)
   string(REGEX MATCH "^[^/]*/" folder "${included}")
   if(folder STREQUAL "sim/")
@@ -48,13 +49,15 @@ endfunction()
 
 set(violations 0)
 set(checked 0)
+# A source directly in sim/ belongs to no layer: what lies under all of them is sim/base/'s.
+file(GLOB unlayered RELATIVE ${ROOT} ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp)
+foreach(file IN LISTS unlayered)
+  message("${file} lies in sim/ itself, in no layer: the simulator's base is sim/base/")
+  math(EXPR violations "${violations} + 1")
+endforeach()
 foreach(layer IN LISTS module_layers sim_layers)
   string(REPLACE "/" "_" rules may_include_${layer})
-  if(layer STREQUAL "sim")  # only the files directly in sim/: its folders are layers of their own
-    file(GLOB files RELATIVE ${ROOT} ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp)
-  else()
-    file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
-  endif()
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   list(LENGTH files count)
   math(EXPR checked "${checked} + ${count}")
   foreach(file IN LISTS files)
@@ -87,4 +90,5 @@ if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) against the direction of the layers")
 endif()
 message("${checked} files: includes run one way, spine -> widgets, standard -> core -> platform; "
-        "sim/cli -> sim/editor -> sim/play -> sim/host -> sim/render -> sim")
+        "sim/cli -> sim/editor -> sim/pack -> sim/play -> sim/host -> sim/render, sim/zip -> "
+        "sim/base")

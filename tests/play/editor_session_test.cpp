@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "sim/base/scratch_folder.h"
 #include "sim/editor/editor_session.h"
-#include "sim/scratch_folder.h"
 #include "tests/number_words_cases.h"
 #include "tests/settings_file.h"
 

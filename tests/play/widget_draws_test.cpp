@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/settings_table.h"
+#include "sim/base/scratch_folder.h"
 #include "sim/editor/request_body.h"
 #include "sim/play/png_files.h"
 #include "sim/play/preview_states.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/widget_draws.h"
-#include "sim/scratch_folder.h"
 #include "tests/settings_file.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "sim/utf8_path.h"
+#include "sim/base/utf8_path.h"
 #include "tests/sim/sim_tool.h"
 
 namespace fs = std::filesystem;

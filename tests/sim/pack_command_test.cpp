@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <map>
 
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/zip/zip_reader.h"
 #include "sim/zip/zip_writer.h"
 #include "tests/sim/sim_tool.h"

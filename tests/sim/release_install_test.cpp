@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/pack/sha256.h"
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
 #include "sim/zip/zip_writer.h"
 #include "tests/sim/sim_tool.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 
 #ifndef _WIN32
 #  include <sys/wait.h>

@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/zip/zip_writer.h"
 #include "tests/sim/sim_tool.h"
 

@@ -1,6 +1,6 @@
 // The process's private folder and the files made in it: nothing planted under a name is
 // followed, reused or waited on, and the clean-up of dead processes' folders keeps the living'.
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 #include <gtest/gtest.h>
 

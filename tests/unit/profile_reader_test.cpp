@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/windows_api.h"
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 namespace {
 

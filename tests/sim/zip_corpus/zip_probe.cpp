@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/utf8_path.h"
 #include "sim/zip/zip_reader.h"
 
 namespace {

@@ -1,15 +1,16 @@
 // Sections: the helpers both systems share (following links); Windows (the
 // read-only attribute, ReplaceFileW); POSIX (mode, owner, fsync of the file and its folder); the
 // two entry points.
-#include "sim/render/file_save.h"
+#include "sim/base/file_save.h"
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
-#include "sim/render/file_bytes.h"
-#include "sim/utf8_path.h"
+#include "sim/base/file_bytes.h"
+#include "sim/base/lack_of_rights.h"
+#include "sim/base/utf8_path.h"
 
 #if defined(_WIN32)
 #  ifndef WIN32_LEAN_AND_MEAN
@@ -51,10 +52,7 @@ FileSave Refused(FileSaveOutcome outcome, std::string error) { return {outcome, 
 #if defined(_WIN32)
 
 FileSaveOutcome OutcomeOf(DWORD error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
-                 error == ERROR_PRIVILEGE_NOT_HELD
-             ? FileSaveOutcome::kNoRights
-             : FileSaveOutcome::kFailed;
+  return IsLackOfRightsWindowsError(error) ? FileSaveOutcome::kNoRights : FileSaveOutcome::kFailed;
 }
 
 std::string WindowsMessage(DWORD error) {
@@ -112,8 +110,7 @@ FileSave Save(const fs::path& target, std::string_view bytes, const fs::path&) {
 #else
 
 FileSaveOutcome OutcomeOf(int error) {
-  return error == EACCES || error == EPERM || error == EROFS ? FileSaveOutcome::kNoRights
-                                                             : FileSaveOutcome::kFailed;
+  return IsLackOfRightsErrno(error) ? FileSaveOutcome::kNoRights : FileSaveOutcome::kFailed;
 }
 
 bool WriteAll(int descriptor, std::string_view bytes) {

@@ -1,4 +1,4 @@
-#include "sim/render/file_bytes.h"
+#include "sim/base/file_bytes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "sim/utf8_path.h"
+#include "sim/base/utf8_path.h"
 
 namespace {
 

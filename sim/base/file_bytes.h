@@ -1,5 +1,5 @@
 // Whole files in and out, for the PNG readers and writers and the editor's settings files. Paths
-// are UTF-8 (sim/utf8_path.h).
+// are UTF-8 (sim/base/utf8_path.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 // TemporaryPathBeside, for writing a file whole before it replaces one.
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 // Reads the whole file. On failure returns false with error saying why, the path named.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);

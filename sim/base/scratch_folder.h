@@ -1,6 +1,6 @@
 // A folder of its own for one piece of work (the editor's copy of the game folder, a pack laid
 // out to be tried, an export's preview), removed with the object, inside the process's private
-// folder (sim/private_temp.h), which nobody else can enter.
+// folder (sim/base/private_temp.h), which nobody else can enter.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Sections: names and random digits; the platform's calls (the folder, exclusive files, the
 // lock, a dead folder); the process's folder; the files.
-#include "sim/private_temp.h"
+#include "sim/base/private_temp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 #include <random>
 #include <string_view>
 
-#include "sim/utf8_path.h"
+#include "sim/base/utf8_path.h"
 
 #if defined(_WIN32)
 #  ifndef WIN32_LEAN_AND_MEAN
@@ -46,13 +46,8 @@ std::string RandomHex16() {
 
 #if defined(_WIN32)
 
-std::error_code LastError() {
-  const DWORD error = GetLastError();
-  // Spelled as the C library does, so that IsLackOfRights reads them alike everywhere.
-  if (error == ERROR_ACCESS_DENIED) return std::make_error_code(std::errc::permission_denied);
-  if (error == ERROR_WRITE_PROTECT) return std::make_error_code(std::errc::read_only_file_system);
-  return {static_cast<int>(error), std::system_category()};
-}
+// IsLackOfRights (sim/base/lack_of_rights.h) reads the system's numbers as they are.
+std::error_code LastError() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
 // The user's own temporary folder is private already; the random name keeps processes apart.
 std::error_code MakeFolder(const fs::path& temporary, fs::path& made) {
@@ -240,11 +235,6 @@ std::error_code CanCreateFilesIn(const fs::path& folder) {
   std::error_code ignored;
   if (!error) fs::remove(probe, ignored);
   return error;
-}
-
-bool IsLackOfRights(const std::error_code& error) {
-  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-         error == std::errc::read_only_file_system;
 }
 
 fs::path TemporaryPathBeside(const fs::path& path) {

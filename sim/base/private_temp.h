@@ -30,9 +30,6 @@ std::error_code WriteNewFile(const std::filesystem::path& path, std::span<const 
 // removing it again; the reason when it may not.
 std::error_code CanCreateFilesIn(const std::filesystem::path& folder);
 
-// Whether the error is a lack of rights (no permission, a read-only file system), not a fault.
-bool IsLackOfRights(const std::error_code& error);
-
 // A name beside path that no other writer picks: path + "." + 16 random hex digits + ".tmp".
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path);
 

@@ -1,11 +1,11 @@
-#include "sim/scratch_folder.h"
+#include "sim/base/scratch_folder.h"
 
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-#include "sim/private_temp.h"
-#include "sim/utf8_path.h"
+#include "sim/base/private_temp.h"
+#include "sim/base/utf8_path.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,4 @@
+// A source left in sim/ itself, outside every layer: the include check must name it.
+#pragma once
+
+#include <filesystem>
