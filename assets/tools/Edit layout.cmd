@@ -1,12 +1,17 @@
 @echo off
-rem Opens the layout editor for the game folder dropped on this file (or named as its argument)
-rem in the web browser. The window stays open while the editor runs; on a failure it shows the
-rem reason. The exit status is the tool's.
+rem Opens the layout editor for the game folder dropped on this file (or named as its argument;
+rem with none, the game folder these tools were unzipped into; else the window asks for it) in the
+rem web browser. The window stays open while the editor runs; on a failure it shows the reason.
+rem The exit status is the tool's.
 setlocal
 chcp 65001 >nul
-if "%~1"=="" goto usage
+set "given=%~f1"
+pushd "%~dp0program"
+call "game folder.cmd"
+popd
+if not defined game goto usage
 rem "\." keeps a trailing backslash (a drive's root, D:\) from escaping the closing quote.
-"%~dp0program\velomark-sim.exe" --edit --game-dir "%~1\."
+"%~dp0program\velomark-sim.exe" --edit --game-dir "%game%\."
 set status=%errorlevel%
 if %status%==0 exit /b 0
 echo.
@@ -14,6 +19,7 @@ pause
 exit /b %status%
 
 :usage
-echo Drag your game folder (the one that holds the SAMPFUNCS folder) onto this file.
+echo Drag your game folder (the one that holds the SAMPFUNCS folder) onto this file, or open
+echo this file from the folder "Velomark tools" unzipped into your game folder.
 pause
 exit /b 2

@@ -2,16 +2,16 @@
 # Packs the players' tools from a Windows build: BUILD/VelomarkTools.zip. Everything in it is under
 # one folder, "Velomark tools/" (scripts/lib/release_files.sh), so that unzipping it anywhere, the
 # game folder included, adds that folder and nothing beside it. At its top: the .cmd files a player
-# drops a game folder or a pack on and the guide, all from assets/tools/, the change log,
-# CHANGELOG.md, as Changelog.txt, and the licences of the code of others built into the programs
-# (scripts/tools/licence_notices.py); the text files get Windows' line ends (CRLF) here, and the
-# guide the version on its first line. In its folder "program/": velomark-sim.exe, every DLL of
-# the build it loads, and the simulated host framework, SAMPFUNCS.dll, which it loads by its full
-# path (sim/host/framework_dll.h), each stripped; and the .cmd files of assets/tools/program/,
-# which the tools call. The zip is the same bytes for every build of one
-# commit (scripts/tools/pack_zip.py). Fails unless the zip holds exactly these, as packed, no
-# program in it needs a DLL that is neither packed nor Windows' own, and none imports SAMPFUNCS.dll
-# by its name, which Windows could find in a game folder.
+# drops a game folder or a pack on (or opens inside the game folder) and the guide, all from
+# assets/tools/, the change log, CHANGELOG.md, as Changelog.txt, and the licences of the code of
+# others built into the programs (scripts/tools/licence_notices.py); the text files get Windows'
+# line ends (CRLF) here, and the guide the version on its first line. In its folder "program/":
+# velomark-sim.exe, every DLL of the build it loads, and the simulated host framework,
+# SAMPFUNCS.dll, which it loads by its full path (sim/host/framework_dll.h), each stripped; and
+# the .cmd files of assets/tools/program/, which the tools call. The zip is the same bytes for
+# every build of one commit (scripts/tools/pack_zip.py). Fails unless the zip holds exactly these,
+# as packed, no program in it needs a DLL that is neither packed nor Windows' own, and none imports
+# SAMPFUNCS.dll by its name, which Windows could find in a game folder.
 #
 # Usage: scripts/tools/pack_tools.sh BUILD
 #   (a Windows build folder with sim/velomark-sim.exe built)
@@ -111,6 +111,7 @@ for needed in "$tools_programs/velomark-sim.exe" "$tools_programs/$host_dll" \
   "$tools_folder/Check settings.cmd" "$tools_folder/Preview HUD.cmd" \
   "$tools_folder/Edit layout.cmd" "$tools_folder/Share my HUD.cmd" \
   "$tools_folder/Try HUD pack.cmd" "$tools_folder/Update Velomark.cmd" \
+  "$tools_folder/Undo last install.cmd" "$tools_folder/Back to the bundled HUD.cmd" \
   "$tools_folder/Read me.txt" "$tools_folder/Changelog.txt" "$tools_folder/Licences.txt"; do
   grep -qxF "$needed" <<<"$actual" || fail "$zip_file lacks $needed"
 done
