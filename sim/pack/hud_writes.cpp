@@ -12,6 +12,19 @@
 #include "sim/pack/pack_files.h"
 #include "sim/play/sim_error.h"
 
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#else
+#  include <fcntl.h>
+#  include <sys/file.h>
+#  include <unistd.h>
+
+#  include <cerrno>
+#endif
+
 // Sections: backups and their names · replacing the HUD's files all or none.
 
 namespace fs = std::filesystem;
@@ -134,6 +147,27 @@ std::string_view TextOf(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Whether another program holds the file so that it cannot be replaced or removed now. On
+// Windows: a sharing violation when it is opened for writing, as a plug-in the game has loaded
+// gives (opening it writes nothing). Elsewhere no game runs: a lock another process holds on it
+// (flock) stands for that, which is how the tests hold it.
+bool InUse(const fs::path& file) {
+#if defined(_WIN32)
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(handle);
+  return false;
+#else
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool held = flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(descriptor);  // releases the lock, if it was taken
+  return held;
+#endif
+}
+
 // Writes one file of the HUD: the settings file as the editor saves it, a texture keeping its
 // attributes. Empty when written, else why not.
 std::string Apply(const fs::path& gameDir, const HudChange& change,
@@ -163,6 +197,11 @@ std::string Apply(const fs::path& gameDir, const HudChange& change,
 
 void CheckHudFilesWritable(const fs::path& gameDir, const std::vector<HudChange>& changes) {
   for (const HudChange& change : changes) {
+    if (change.name == kReleasePluginName && InUse(GameFileOf(gameDir, change.name))) {
+      throw SimError(Utf8Of(GameFileOf(gameDir, change.name)) + " is in use, by the game " +
+                     "most likely, and cannot be replaced while it is: close the game, then " +
+                     "try again; " + kNothingInstalled);
+    }
     if (!change.bytes) continue;
     const fs::path path = GameFileOf(gameDir, change.name);
     std::error_code error;

@@ -48,7 +48,9 @@ const std::vector<uint8_t>* BytesIn(const std::vector<ZipFileToWrite>& files,
                                     const std::string& name);
 
 // Throws SimError ending in kNothingInstalled, naming the file, when one of the changes may not
-// be written (a read-only file, a folder this program may not write).
+// be written (a read-only file, a folder this program may not write), or when the plug-in is to
+// be replaced or removed while another program holds it (the game runs): the words then say to
+// close the game first.
 void CheckHudFilesWritable(const std::filesystem::path& gameDir,
                            const std::vector<HudChange>& changes);
 

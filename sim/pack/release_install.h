@@ -41,6 +41,7 @@ struct ReleaseInstall {
 
 // Throws SimError with the reason and "nothing was installed" (no game folder, a checksum that
 // differs, a refused or incomplete release, a picture that does not decode, a file that may not
-// be written), or "the HUD is as it was" when a write failed midway.
+// be written, the plug-in in use by the running game), or "the HUD is as it was" when a write
+// failed midway.
 ReleaseInstall InstallRelease(const std::filesystem::path& gameDir,
                               const std::filesystem::path& release);

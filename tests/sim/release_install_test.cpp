@@ -13,7 +13,14 @@
 #include "sim/zip/zip_writer.h"
 #include "tests/sim/sim_tool.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#else
+#  include <fcntl.h>
+#  include <sys/file.h>
 #  include <unistd.h>
 #endif
 
@@ -238,6 +245,71 @@ TEST_F(ReleaseInstallTest, UndoPutsThePluginBackOnlyAfterAnUpdate) {
   back.erase(kSettings + ".bak");
   EXPECT_THAT(Differences(back, before), ::testing::IsEmpty())
       << "undoing the update left its plug-in behind";
+}
+
+// The file held as a running game holds its loaded plug-in, for as long as this lives: on
+// Windows open without letting anyone else write it; elsewhere under a lock (flock), which the
+// tool takes for the same.
+class HeldFile {
+ public:
+  explicit HeldFile(const fs::path& file) {
+#ifdef _WIN32
+    handle_ = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << "cannot hold " << Utf8Of(file);
+#else
+    descriptor_ = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(descriptor_, 0) << "cannot open " << Utf8Of(file);
+    EXPECT_EQ(flock(descriptor_, LOCK_EX | LOCK_NB), 0) << "cannot lock " << Utf8Of(file);
+#endif
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    if (descriptor_ >= 0) close(descriptor_);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int descriptor_ = -1;
+#endif
+};
+
+// While the game runs, its plug-in cannot be replaced: the update, and the undo of one, say to
+// close the game before they write anything, and write nothing; with the game closed both work.
+TEST_F(ReleaseInstallTest, APluginInUseAsksToCloseTheGameAndWritesNothing) {
+  Tune("\r\n");
+  const std::string gameName = Utf8Of(game.filename());
+  const Files before = FolderSnapshot(scratch);
+  {
+    const HeldFile running(game / kPlugin);
+    const ToolResult refused = Update();
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.standardError, HasSubstr("Velomark.sf is in use"));
+    EXPECT_THAT(refused.standardError, HasSubstr("close the game, then try again"));
+    EXPECT_THAT(refused.standardError, HasSubstr("nothing was installed"));
+    EXPECT_THAT(Differences(FolderSnapshot(scratch), before), ::testing::IsEmpty());
+    EXPECT_FALSE(fs::exists(game / kFolder / "backups")) << "a backup was begun";
+  }
+  const ToolResult updated = Update();
+  ASSERT_EQ(updated.exitCode, 0) << updated.standardError;
+  const Files afterUpdate = FolderSnapshot(scratch);
+  {
+    const HeldFile running(game / kPlugin);
+    const ToolResult refused = Run({"--undo-install", "--game-dir", gameName});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.standardError, HasSubstr("close the game, then try again"));
+    EXPECT_THAT(Differences(FolderSnapshot(scratch), afterUpdate), ::testing::IsEmpty());
+  }
+  const ToolResult undone = Run({"--undo-install", "--game-dir", gameName});
+  ASSERT_EQ(undone.exitCode, 0) << undone.standardError;
+  EXPECT_EQ(FileBytes(game / kPlugin), ReleaseFiles(1).at(kPlugin));
 }
 
 // ---- Refused releases: the entry or file named, nothing written anywhere.
