@@ -13,11 +13,13 @@
 #include "sim/editor/base64.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/json_answer.h"
+#include "sim/editor/loaded_settings.h"
 #include "sim/editor/request_body.h"
 #include "sim/editor/request_gate.h"
 #include "sim/editor/tried_pack.h"
 #include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_reading.h"
+#include "sim/play/settings_check.h"
 #include "sim/play/sim_error.h"
 
 namespace {
@@ -86,6 +88,10 @@ json EditorApi::PackJson() const {
                  {"part", PartName(tried->Part())},      {"ownLayout", tried->ShowsItsLayout()},
                  {"notInstalled", reading.notInstalled}, {"undecodable", trial.undecodable},
                  {"installable", trial.Installable()},   {"check", CheckJson(trial.check)}};
+  // The values the stage draws while the pack's settings are shown: the page shows them too.
+  if (tried->ShowsItsLayout()) {
+    answer["values"] = ShownValuesOf(ReadSettings(SettingsFileIn(tried->StagedGame())));
+  }
   if (reading.preview) {
     answer["preview"] =
         Base64({reinterpret_cast<const char*>(reading.preview->data()), reading.preview->size()});
@@ -95,36 +101,37 @@ json EditorApi::PackJson() const {
 
 ApiResponse EditorApi::TryPack(const std::string& body) {
   PackReading reading = ReadPack(BytesOf(body));
-  if (reading.Refused()) {
+  if (reading.Refused()) {  // the pack tried before is not shown beside a refusal
+    session_.ForgetPack();
     return JsonResponse(422, {{"error", RefusalMessage(reading.refusals, "nothing was tried")},
-                              {"refusals", RefusalsJson(reading.refusals)}});
+                              {"refusals", RefusalsJson(reading.refusals)},
+                              {"pack", nullptr}});
   }
   session_.TryPack(BytesOf(body), std::move(reading));
   return JsonResponse(200, {{"pack", PackJson()}});
 }
 
 // An install, an undo or the bundled HUD: the game folder changes, and the answer holds the
-// settings read again. A refusal changes nothing; a game folder this program may not write is
-// told as a save tells it, with the pack to put in place by hand.
+// settings read again and what changed ("done"), which the page tells in its words. A refusal
+// changes nothing; a game folder this program may not write is told as a save tells it, with the
+// pack to put in place by hand.
 ApiResponse EditorApi::ChangeHud(const std::string& body, std::string_view path) {
   const json root = ParseBody(body);
-  std::string message;
   json done = json::object();
   try {
     if (path == "/api/pack/undo") {
       const PackUndo undo = session_.UndoInstall();
-      message = "put back the HUD kept in " + Utf8Of(undo.backup.filename());
-      done = {{"restored", undo.restored}, {"removed", undo.removed}};
+      done = {{"restored", undo.restored},
+              {"removed", undo.removed},
+              {"backup", Utf8Of(undo.backup.filename())}};
     } else {
       const PackPart part = ReadPackPart(root);
       const bool bundled = path == "/api/pack/bundled";
       if (!bundled) TriedOrRefused(session_);
       const PackInstall install = bundled ? session_.InstallBundled(part)
                                           : session_.InstallTried(part);
-      message = "installed " + std::string(bundled ? "the bundled HUD" : "the pack") +
-                "; the HUD as it was is kept in " + Utf8Of(install.backup.filename()) +
-                " (Undo the last install puts it back)";
       done = {{"written", install.written},
+              {"changed", install.changed},
               {"notInstalled", install.notInstalled},
               {"backup", Utf8Of(install.backup.filename())},
               {"warnings", install.warnings}};
@@ -141,7 +148,7 @@ ApiResponse EditorApi::ChangeHud(const std::string& body, std::string_view path)
   } catch (const SimError& error) {
     return JsonResponse(422, {{"error", error.what()}});
   }
-  json answer = SettingsJson(message);
+  json answer = SettingsJson("");
   answer["done"] = std::move(done);
   return JsonResponse(200, answer);
 }

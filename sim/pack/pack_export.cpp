@@ -33,7 +33,8 @@ std::vector<uint8_t> DrawPreview(const GameTarget& game) {
 
 std::string AboutText(const std::string& name, const std::string& author,
                       const std::string& madeWith) {
-  std::string text = "A Velomark HUD\r\n\r\nName: " + name + "\r\n";
+  std::string text = "A Velomark HUD\r\n\r\n";
+  if (!name.empty()) text += "Name: " + name + "\r\n";
   if (!author.empty()) text += "Author: " + author + "\r\n";
   text += "Made with: " + madeWith +
           "\r\n\r\nVelomark packs hold only a settings file and pictures. To try this one before "
@@ -46,8 +47,8 @@ std::vector<std::string> ExportPack(const GameTarget& game, const PackSharing& s
   std::vector<ZipFileToWrite> files = InstalledHud(game.gameDir);
   if (files.empty()) throw SimError(Utf8Of(game.gameDir) + " holds no Velomark HUD to share");
   files.push_back({std::string(kPackPreviewName), DrawPreview(game)});
-  const std::string name = sharing.name.empty() ? Utf8Of(game.gameDir.filename()) : sharing.name;
-  const std::string about = AboutText(name, sharing.author, madeWith);
+  // A HUD shared without a name has none: the game folder's name is not the HUD's.
+  const std::string about = AboutText(sharing.name, sharing.author, madeWith);
   files.push_back({std::string(kPackAboutName), {about.begin(), about.end()}});
   std::vector<std::string> names;
   names.reserve(files.size());

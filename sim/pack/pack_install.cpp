@@ -44,6 +44,8 @@ PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
   install.backup = WriteBackup(game.gameDir, before);
   std::vector<HudChange> changes;
   for (const ZipFileToWrite& file : chosen) {
+    const std::vector<uint8_t>* now = BytesIn(before, file.name);
+    if (now == nullptr || *now != file.bytes) install.changed.push_back(file.name);
     changes.push_back({file.name, file.bytes});
     install.written.push_back(file.name);
   }

@@ -25,6 +25,7 @@ struct PackChoice {
 struct PackInstall {
   std::filesystem::path backup;           // the HUD as it was
   std::vector<std::string> written;       // pack names
+  std::vector<std::string> changed;       // of those, the ones whose bytes were not these before
   std::vector<std::string> notInstalled;  // the pack's entries outside the list
   int warnings = 0;                       // of the installed settings
 };

@@ -219,8 +219,12 @@ class PackReader {
       if (!entry.directory && !refusedEntries_.contains(entry.name)) ReadEntry(entry, root);
     }
     if (!reading_.Refused() && !reading_.HasLayout() && !reading_.HasLook()) {
-      Refuse({}, "the pack holds no HUD: neither " + std::string(kPackSettingsName) +
-                     " nor any of the textures");
+      // A pack zipped once more: the player's next step is to unzip it.
+      Refuse({}, zipsInside_.empty()
+                     ? "the pack holds no HUD: neither " + std::string(kPackSettingsName) +
+                           " nor any of the textures"
+                     : "the pack holds no HUD, only another zip, " + Quoted(zipsInside_.front()) +
+                           ": unzip it first and try the zip inside");
     }
     return std::move(reading_);
   }
@@ -318,6 +322,11 @@ class PackReader {
       return;
     }
     if (!rest) {
+      constexpr uint8_t kZipStart[] = {'P', 'K', 3, 4};
+      if (bytes.size() >= std::size(kZipStart) &&
+          std::equal(std::begin(kZipStart), std::end(kZipStart), bytes.begin())) {
+        zipsInside_.push_back(entry.name);
+      }
       reading_.notInstalled.push_back(entry.name);
       return;
     }
@@ -362,6 +371,7 @@ class PackReader {
   PackRules rules_;
   PackReading reading_;
   std::set<std::string> refusedEntries_;
+  std::vector<std::string> zipsInside_;  // entries left out that are zips themselves
 };
 
 }  // namespace

@@ -207,7 +207,7 @@ async function main() {
       await step('what is not part of a HUD is left out, not an error', async () => {
         await choose(page, packs.both, /^trying their HUD/);
         const check = await page.locator('#pack-check').textContent();
-        assert.match(check, /left out: Read me\.txt \(not part of a HUD\)/);
+        assert.match(check, /left out: (.*\/)?Read me\.txt \(not part of a HUD\)/);
         assert.doesNotMatch(check, /not installed/);
       });
 

@@ -9,63 +9,21 @@
 //
 // Usage: node editor_packs_test.mjs --sim velomark-sim --assets DIR --out DIR
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {openPage, option, settled, startEditor, stopEditor, withBrowser} from './harness.mjs';
+import {differing, dropFile, frameOf, hudFiles, PLUGIN, writePack} from './packs.mjs';
 
 const sim = option('--sim');
 const assets = option('--assets');
 const out = option('--out');
-const PLUGIN = path.join('SAMPFUNCS', 'Velomark');
-
-// A zip of the named files ({name in the pack: bytes}), written by Python's zipfile.
-function writePack(file, files) {
-  const script = 'import base64, json, sys, zipfile\n' +
-                 'files = json.load(sys.stdin)\n' +
-                 'with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:\n' +
-                 '    for name, data in files.items(): z.writestr(name, base64.b64decode(data))\n';
-  const input = JSON.stringify(Object.fromEntries(
-      Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')])));
-  execFileSync('python3', ['-c', script, file], {input});
-}
-
-// Every file of the folder with its bytes, by relative path, backups left out.
-function hudFiles(folder) {
-  const files = {};
-  for (const name of fs.readdirSync(folder, {recursive: true})) {
-    const file = path.join(folder, name);
-    if (name.includes('backups') || !fs.statSync(file).isFile()) continue;
-    files[name] = fs.readFileSync(file).toString('base64');
-  }
-  return files;
-}
-
-// The names whose bytes differ between two hudFiles, so that a failure names files, not bytes.
-function differing(a, b) {
-  return [...new Set([...Object.keys(a), ...Object.keys(b)])].filter((name) => a[name] !== b[name]);
-}
-
-const frameOf = (page) => page.evaluate(() => document.querySelector('#frame').toDataURL());
 
 async function waitForStatus(page, pattern) {
   await page.waitForFunction((source) => new RegExp(source).test(
       document.querySelector('#status').textContent), pattern.source);
   await settled(page);
   return page.locator('#status').textContent();
-}
-
-// A file dropped on the page as a browser hands it over.
-async function dropFile(page, file) {
-  const base64 = fs.readFileSync(file).toString('base64');
-  await page.evaluate(([name, data]) => {
-    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([bytes], name, {type: 'application/zip'}));
-    document.querySelector('#stage').dispatchEvent(
-        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  }, [path.basename(file), base64]);
 }
 
 async function main() {
@@ -113,7 +71,7 @@ async function main() {
       }
       assert.notEqual(tried.layout, tried.look);
       assert.notEqual(tried.both, tried.layout, 'the full pack is drawn without its look');
-      assert.match(await page.locator('#pack-check').textContent(), /not installed: .*Read me\.txt/);
+      assert.match(await page.locator('#pack-check').textContent(), /left out: .*Read me\.txt/);
       assert.deepEqual(differing(hudFiles(game), before), [], 'trying packs changed the game folder');
 
       // The switch: the installed HUD, then the pack again.
@@ -126,7 +84,7 @@ async function main() {
 
       // The look only: the player's layout stays.
       await page.click('.pack-install[data-part=look]');
-      const lookInstalled = await waitForStatus(page, /^installed the pack/);
+      const lookInstalled = await waitForStatus(page, /^installed the look of their HUD\.zip/);
       assert.match(lookInstalled, /kept in .*\.zip/);
       assert.deepEqual(fs.readFileSync(path.join(plugin, 'characters', '0.png')), otherGlyph);
       assert.equal(fs.readFileSync(path.join(plugin, 'Velomark.ini'), 'latin1'), ini);

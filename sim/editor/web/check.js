@@ -3,12 +3,12 @@
 // frames should never wait behind it. An answer for values edited since is dropped; the newer
 // values have their own check coming.
 import {api} from './server.js';
-import {editorLost, editorStopped} from './connection.js';
+import {editorStopped} from './connection.js';
+import {failed, ok} from './failures.js';
 import * as state from './state.js';
 import {previewIdle} from './preview.js';
 import {showProblems} from './panel.js';
 import {drawBoxes} from './stage.js';
-import {setStatus} from './status.js';
 
 const CHECK_DELAY_MS = 150;
 
@@ -46,16 +46,13 @@ async function runCheck() {
     const answer = await api('/api/check', {values: state.values(),
                                             revision: state.file().revision || undefined});
     if (valuesJson() !== values) return;
-    if (answer.status !== 200) {
-      setStatus(answer.error, true);
-      return;
-    }
+    ok(answer);
     checkedValues = values;
     state.takeCheck(answer);
     showProblems();
     drawBoxes();
   } catch (error) {
-    editorLost();
+    failed(error);
   } finally {
     inFlight = false;
   }

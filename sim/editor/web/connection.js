@@ -4,17 +4,15 @@
 // then, whether the editor answers again. If it does, the latest values are sent again. If an
 // editor answers that no longer knows this page's token, it is a new run: its own page offers the
 // kept edits back.
-import {$, make} from './dom.js';
 import {send} from './server.js';
 import * as state from './state.js';
 import {editedFile} from './edited_file.js';
-import {counted, setStatus} from './status.js';
+import {counted, downloadLink, setStatus} from './status.js';
 
 const LOOK_AGAIN_MS = 2000;
 
 let stopped = false;
 let replaced = false;  // a new run answers at this address
-let downloadUrl = null;  // the edited file offered, made again after each edit
 const resumeListeners = [];
 
 export const editorStopped = () => stopped;
@@ -43,21 +41,16 @@ export function sayStopped() {
     ? 'a new editor runs for this game folder; ' + changesWords() + ' kept in this page and ' +
       'in the browser: open the new editor\'s page to bring them back'
     : 'the editor has stopped; ' + changesWords() + ' kept in this page';
-  setStatus(words, true);
-  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
-  downloadUrl = null;
-  if (!state.hasUnsavedChanges()) return;
-  const {name} = state.file();
-  downloadUrl = URL.createObjectURL(editedFile());
-  $('#status').append(' ', make('a', {id: 'download', href: downloadUrl, download: name,
-                                      textContent: 'Download the edited ' + name}));
+  const offers = state.hasUnsavedChanges()
+    ? [downloadLink(editedFile(), state.file().name, 'Download the edited')] : [];
+  setStatus(words, true, offers);
 }
 
 async function lookAgain() {
   let answer = null;
   try {
     answer = await send('/api/settings');
-  } catch (error) {
+  } catch (error) {  // EditorLost
     setTimeout(lookAgain, LOOK_AGAIN_MS);
     return;
   }

@@ -3,13 +3,12 @@
 // (sim/editor/settings_document.h, ValuePlace), byte for byte what the editor would save. Values
 // are set in the order the editor sets them (by name), so keys added at one place, or in one new
 // section, come out in the editor's order.
+import {bytesOfBase64} from './base64.js';
 import * as state from './state.js';
-
-function bytesOf(base64) { return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)); }
 
 export function editedFile() {
   const {base64, places} = state.file();
-  const bytes = bytesOf(base64 || '');
+  const bytes = bytesOfBase64(base64);
   const loaded = state.loadedValues();
   const edits = state.edits()
       .filter(([key, text]) => places[key] && (text !== '' || key in loaded))

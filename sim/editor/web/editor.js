@@ -7,9 +7,12 @@ import {$} from './dom.js';
 import {api} from './server.js';
 import * as state from './state.js';
 import {setStatus, showEditState} from './status.js';
-import {buildPanel, onRadarChange, refreshPanel} from './panel.js';
-import {askFrame, firstPreview, frameShown, frameStream, previewBody, previewGameFrom,
+import {act, failed, ok} from './failures.js';
+import {buildPanel, onRadarChange, refreshPanel, showWhose} from './panel.js';
+import {firstPreview, frameShown, previewBody, previewGameFrom,
         schedulePreview} from './preview.js';
+import {askFrame, frameStream} from './frame_stream.js';
+import {wireDrop} from './dropped.js';
 import {pageIdle, scheduleCheck, takeLoadedCheck} from './check.js';
 import {drawBoxes, placeRadarOutline, wireStage} from './stage.js';
 import {drawGameChoices, previewGame, wireGame} from './game.js';
@@ -34,18 +37,14 @@ function takeSettings(answer) {
 }
 
 function takeLoad(answer, drawn) {
-  if (answer.status !== 200) {
-    setStatus(answer.error, true);
-    return;
-  }
-  takeSettings(answer);
+  takeSettings(ok(answer));
   if (!drawn) schedulePreview();
   setStatus(answer.message);
 }
 takeLoadWith(takeSettings);
 
 function wireActions() {
-  $('#save').addEventListener('click', () => save().catch((e) => setStatus(String(e), true)));
+  $('#save').addEventListener('click', act(save));
   // Leaving, or reloading, with unsaved edits asks first (they are kept in the browser too).
   window.addEventListener('pagehide', keep);
   window.addEventListener('beforeunload', (event) => {
@@ -60,7 +59,7 @@ function wireActions() {
     state.revert();
     setStatus('back to the file as loaded (Undo brings the changes back)');
   });
-  $('#reload').addEventListener('click', async () => takeLoad(await api('/api/reload', {})));
+  $('#reload').addEventListener('click', act(async () => takeLoad(await api('/api/reload', {}))));
   document.addEventListener('keydown', (event) => {
     if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
@@ -94,6 +93,14 @@ onResume(() => {
   scheduleCheck();
 });
 onRadarChange(placeRadarOutline);
+// What the stage shows changed (a pack tried, shown, installed, forgotten): the panel shows the
+// same, and the stage is drawn again.
+state.onShown(() => {
+  showWhose();
+  drawBoxes();
+  showEditState();
+  schedulePreview();
+});
 previewGameFrom(previewGame);
 
 // What the browser tests and the speed benchmark watch (tests/browser): nothing here changes
@@ -120,10 +127,11 @@ wireView();
 wireStage();
 wireGame(schedulePreview);
 wireActions();
-wirePacks(takeSettings, schedulePreview);
+wirePacks(takeSettings);
+wireDrop();
 layoutStage();
 loaded.then((answer) => {
   takeLoad(answer, true);
-  if (answer.status === 200) offerKeptEdits();
-}).catch((error) => setStatus('the editor does not answer: ' + error, true))
+  offerKeptEdits();
+}).catch(failed)
   .finally(() => { firstLoadDone = true; });

@@ -1,5 +1,7 @@
 // The settings panel: a control per setting in the players' words, and the check's problems
-// beside the key each names.
+// beside the key each names. It shows the values the stage is drawn with: while the stage shows
+// a tried pack's settings it shows those, read only (they are not the player's to edit until
+// installed), and the player's own, as edited, once the stage shows their HUD again.
 import {$, make} from './dom.js';
 import * as state from './state.js';
 
@@ -27,7 +29,7 @@ function switchControl(row, section, key) {
   const box = make('input', {type: 'checkbox', id: settingId(section, key), dataset: {key: name}});
   box.addEventListener('change', () => state.typeValue(name, box.checked ? 'true' : 'false'));
   row.control.append(box);
-  row.refresh = () => { box.checked = state.value(name) === 'true'; };
+  row.refresh = () => { box.checked = state.shownValue(name) === 'true'; };
 }
 
 function numberControl(row, section, key) {
@@ -39,7 +41,7 @@ function numberControl(row, section, key) {
   input.addEventListener('blur', () => state.endGroup(group));
   row.control.append(input);
   row.refresh = () => {
-    const text = state.value(name) ?? '';
+    const text = state.shownValue(name) ?? '';
     if (input.value.trim() !== text) input.value = text;
   };
 }
@@ -71,7 +73,7 @@ function colourControl(row, section, stem) {
   for (const control of [picker, alpha]) control.addEventListener('change', () => state.endGroup());
   row.control.append(swatch, picker, alpha, ...CHANNELS.map((c) => fields[c]));
   row.refresh = () => {
-    const text = (c) => state.value(key(c)) ?? '';
+    const text = (c) => state.shownValue(key(c)) ?? '';
     const [r, g, b, a] = ['R', 'G', 'B', 'A'].map((c) => channel(text(c)));
     picker.value = '#' + hex2(r) + hex2(g) + hex2(b);
     alpha.value = a;
@@ -115,6 +117,7 @@ function settingRow(setting) {
 export function buildPanel() {
   const panel = $('#settings');
   panel.textContent = '';
+  panel.append(make('p', {id: 'panel-note', hidden: true}));
   rows = [];
   let fieldset = null;
   for (const setting of state.settings()) {
@@ -134,21 +137,34 @@ export function buildPanel() {
 // no more of the page than an edit changed keeps a drag's page work small.
 export function refreshPanel(everyRow) {
   let radarMoved = everyRow;
+  const own = !state.showsPackSettings();
   for (const row of rows) {
-    const shown = row.keys.map((key) => state.value(key) ?? '');
+    const shown = row.keys.map((key) => state.shownValue(key) ?? '');
     if (!everyRow && row.shown && shown.every((text, i) => text === row.shown[i])) continue;
     row.shown = shown;
     row.refresh();
-    const changed = row.keys.some((key, i) => shown[i] !== (state.loadedValue(key) ?? ''));
+    const changed = own && row.keys.some((key, i) => shown[i] !== (state.loadedValue(key) ?? ''));
     row.element.classList.toggle('changed', changed);
     if (row.setting.section === 'Radar') radarMoved = true;
   }
   if (radarMoved) for (const listener of radarListeners) listener();
 }
 
+// Whose settings the panel shows: the player's, to edit, or the tried pack's, read only.
+export function showWhose() {
+  const packs = state.showsPackSettings();
+  const note = $('#panel-note');
+  note.hidden = !packs;
+  note.textContent = packs ? 'These are the pack\'s settings, shown read only: they are not ' +
+    'yours until you install its layout. Show your HUD to edit your own.' : '';
+  for (const fieldset of $('#settings').querySelectorAll('fieldset')) fieldset.disabled = packs;
+  refreshPanel(true);
+  showProblems();
+}
+
 // Each of the check's problems beside the control of the key it names, in the check's words.
 export function showProblems() {
-  const {problems, errors} = state.check();
+  const {problems, errors} = state.shownCheck();
   for (const row of rows) row.problems.textContent = '';
   const general = $('#general-problems');
   general.textContent = '';

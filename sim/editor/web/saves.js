@@ -3,10 +3,10 @@
 // editor, a text editor wrote it), the editor refuses it and says what changed there, and the
 // player chooses: the file as it is now with this page's edits put on top, or an overwrite that
 // names what it loses. A page of a new run offers back the edits an earlier page kept.
-import {$, make} from './dom.js';
+import {make} from './dom.js';
 import {api} from './server.js';
 import * as state from './state.js';
-import {editorLost} from './connection.js';
+import {act, ok} from './failures.js';
 import {editsOf, forget, keep, keptByOthers} from './kept.js';
 import {refreshPanel} from './panel.js';
 import {counted, setStatus, showEditState} from './status.js';
@@ -19,8 +19,7 @@ export function takeLoadWith(take) { takeAnswer = take; }
 const shown = (text) => (text === null || text === undefined ? '(none)' : text);
 
 function button(id, words, action) {
-  return make('button', {type: 'button', id, textContent: words,
-                         onclick: () => action().catch((e) => setStatus(String(e), true))});
+  return make('button', {type: 'button', id, textContent: words, onclick: act(action)});
 }
 
 async function saveRequest(extra) {
@@ -28,46 +27,28 @@ async function saveRequest(extra) {
                            acceptErrors: false, ...extra});
 }
 
+// Its failures go on to the page's one path (failures.js).
 export async function save(extra = {}) {
-  let answer;
-  try {
-    answer = await saveRequest(extra);
-    if (answer.status === 422) {
-      const list = answer.problems.filter((p) => !p.warning).map((p) => p.text).join('\n');
-      if (!window.confirm('The plug-in will not start with these settings:\n\n' + list +
-                          '\n\nSave them anyway?')) {
-        setStatus('not saved: ' + answer.error, true);
-        return;
-      }
-      answer = await saveRequest({...extra, acceptErrors: true});
+  let answer = await saveRequest(extra);
+  if (answer.status === 422) {
+    const list = answer.problems.filter((p) => !p.warning).map((p) => p.text).join('\n');
+    if (!window.confirm('The plug-in will not start with these settings:\n\n' + list +
+                        '\n\nSave them anyway?')) {
+      setStatus('not saved: ' + answer.error, true);
+      return;
     }
-  } catch (error) {
-    editorLost();
-    return;
+    answer = await saveRequest({...extra, acceptErrors: true});
   }
   if (answer.status === 409 && answer.changed) {
     offerWaysOn(answer);
     return;
   }
-  if (answer.status !== 200) {
-    setStatus(answer.error, true);
-    if (answer.download) offerDownload(answer.download);
-    return;
-  }
+  ok(answer, '', 'Download the edited');
   state.markSaved(answer);
   keep();
   refreshPanel(true);
   showEditState();
   setStatus(answer.message);
-}
-
-// A save the editor could not write: the edited file, exactly as it would have been saved, as a
-// download, so that no edit is lost.
-function offerDownload(download) {
-  const bytes = Uint8Array.from(atob(download.base64), (c) => c.charCodeAt(0));
-  const href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-  $('#status').append(' ', make('a', {id: 'download', href, download: download.name,
-                                      textContent: 'Download the edited ' + download.name}));
 }
 
 // ---- a file changed on disk
@@ -78,24 +59,17 @@ function changeWords(change) {
 
 function offerWaysOn(refusal) {
   setStatus('not saved: the file changed on disk since this page loaded it (' +
-            refusal.changed.map(changeWords).join(', ') + ').', true);
-  $('#status').append(' ',
-      button('on-top', 'Take the file as it is now, with my changes on top',
-             () => takeWithMyEditsOnTop(refusal)),
-      ' ',
-      button('overwrite', 'Overwrite it with this page\'s values', () => overwrite(refusal)));
+            refusal.changed.map(changeWords).join(', ') + ').', true, [
+    button('on-top', 'Take the file as it is now, with my changes on top',
+           () => takeWithMyEditsOnTop(refusal)),
+    button('overwrite', 'Overwrite it with this page\'s values', () => overwrite(refusal))]);
 }
 
 // The file as it is now, this page's edits set again over it; where the file changed a key the
 // page changed too, the page's value stays, and the status says which.
 async function takeWithMyEditsOnTop(refusal) {
   const mine = state.edits();
-  const answer = await api('/api/reload', {});
-  if (answer.status !== 200) {
-    setStatus(answer.error, true);
-    return;
-  }
-  takeAnswer(answer);
+  takeAnswer(ok(await api('/api/reload', {})));
   if (mine.length > 0) state.setTexts(mine);
   const both = refusal.changed.filter((c) => mine.some(([key]) => key === c.key));
   setStatus('the file as it is now, with your ' + counted(mine.length, 'change') + ' on top' +
@@ -138,16 +112,14 @@ export function offerKeptEdits() {
             ' (' +
             new Date(latest.time).toLocaleString() + ')' +
             (changedSince.length === 0 ? '' : '; changed on disk since: ' +
-             changedSince.join(', ')) + '.');
-  $('#status').append(' ',
-      button('restore', 'Bring them back', async () => {
-        forget(entries);
-        state.setTexts(edits);
-        setStatus(counted(edits.length, 'kept change') + ' brought back; Save to write them');
-      }),
-      ' ',
-      button('discard-kept', 'Discard them', async () => {
-        forget(entries);
-        setStatus('the kept changes were discarded');
-      }));
+             changedSince.join(', ')) + '.', false, [
+    button('restore', 'Bring them back', async () => {
+      forget(entries);
+      state.setTexts(edits);
+      setStatus(counted(edits.length, 'kept change') + ' brought back; Save to write them');
+    }),
+    button('discard-kept', 'Discard them', async () => {
+      forget(entries);
+      setStatus('the kept changes were discarded');
+    })]);
 }

@@ -1,16 +1,30 @@
 // Requests to the editor that served this page: each carries the run's token, read from the
-// page the server filled it into.
+// page the server filled it into. A request that finds no editor fails with EditorLost.
 
 export const TOKEN = document.querySelector('meta[name="velomark-token"]').content;
 
-export function send(path, body) {
+// No editor answered: it was stopped, or its window closed.
+export class EditorLost extends Error {
+  constructor() { super('the editor does not answer'); }
+}
+
+// body: JSON, or a Blob sent as it is with its type.
+export async function send(path, body) {
   const options = {headers: {'X-Velomark-Token': TOKEN}};
-  if (body !== undefined) {
+  if (body instanceof Blob) {
+    options.method = 'POST';
+    options.headers['Content-Type'] = 'application/zip';
+    options.body = body;
+  } else if (body !== undefined) {
     options.method = 'POST';
     options.headers['Content-Type'] = 'application/json';
     options.body = JSON.stringify(body);
   }
-  return fetch(path, options);
+  try {
+    return await fetch(path, options);
+  } catch (error) {
+    throw new EditorLost();
+  }
 }
 
 // A JSON answer, its status in it.

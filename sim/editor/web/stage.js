@@ -155,7 +155,8 @@ function onPointerDown(event) {
   event.preventDefault();
   if (widget.name !== state.selected()) select(widget.name, true);
   else boxes.get(widget.name)?.focus({preventScroll: true});
-  startDrag(event, widget, onHandle ? 'size' : 'move');
+  // A pack's settings shown are looked at, not edited (panel.js).
+  if (!state.showsPackSettings()) startDrag(event, widget, onHandle ? 'size' : 'move');
 }
 
 // The edges a dragged widget snaps to, in screen pixels: the screen's edges and middle, and the
@@ -276,8 +277,8 @@ function nudge(event, section) {
 
 export function placeRadarOutline() {
   const outline = $('#radar-outline');
-  const x = parseFloat(state.value('Radar.fX'));
-  const y = parseFloat(state.value('Radar.fY'));
+  const x = parseFloat(state.shownValue('Radar.fX'));
+  const y = parseFloat(state.shownValue('Radar.fY'));
   outline.hidden = !Number.isFinite(x) || !Number.isFinite(y);
   if (outline.hidden) return;
   const s = scale();

@@ -25,13 +25,14 @@ const data = {
   widgets: [],       // the last preview's boxes, in screen pixels: {name, x0, y0, x1, y1}
   check: {problems: [], errors: 0, flagged: []},
   selected: null,    // a widget name
-  // A HUD pack being tried, as the editor describes it (pack.js), and which HUD the stage shows:
-  // 'installed' or 'pack'.
+  // A HUD pack being tried, as the editor describes it, with the name of its file; and which HUD
+  // the stage shows: 'installed' or 'pack'. Set by pack.js alone (showPack).
   triedPack: null,
   stage: 'installed',
 };
 
 const editListeners = [];
+const shownListeners = [];
 const MARGIN_PARTS = 8;  // the margin is an eighth of the screen's side
 
 export function fullKey(section, key) { return section + '.' + key; }
@@ -50,16 +51,27 @@ export const widgets = () => data.widgets;
 export const widget = (name) => data.widgets.find((w) => w.name === name);
 export const selected = () => data.selected;
 export const check = () => data.check;
-export const isFlagged = (name) => data.check.flagged.includes(name);
+export const isFlagged = (name) => shownCheck().flagged.includes(name);
 export const value = (name) => data.values[name];
 export const loadedValue = (name) => data.loaded[name];
 // The edited values; read only (a request's body).
 export const values = () => data.values;
 export const file = () => data.file;
-export const canUndo = () => data.undo.length > 0;
+export const canUndo = () => data.undo.length > 0 && !showsPackSettings();
 export const triedPack = () => data.triedPack;
 export const stage = () => data.stage;
-export const canRedo = () => data.redo.length > 0;
+// Whether the stage shows a pack's own settings: the panel shows them too, and takes no edit,
+// since they are not the player's until installed.
+export const showsPackSettings = () =>
+  Boolean(data.triedPack && data.stage === 'pack' && data.triedPack.ownLayout);
+// The value the stage is drawn with: the pack's while its settings are shown, else as edited.
+export const shownValue = (name) =>
+  showsPackSettings() ? data.triedPack.values?.[name] : data.values[name];
+// The check of what the stage shows.
+export const shownCheck = () =>
+  showsPackSettings() ? {...data.triedPack.check, flagged: data.triedPack.check.flagged || []}
+                      : data.check;
+export const canRedo = () => data.redo.length > 0 && !showsPackSettings();
 
 export function sectionWords(section) {
   return data.words.sections[section] || {title: section, note: ''};
@@ -126,10 +138,17 @@ export function setScreen(size) {
 
 export function setSelected(name) { data.selected = name; }
 
-export function setTriedPack(pack) { data.triedPack = pack; }
-export function setStage(name) { data.stage = name; }
+// The pack tried (null for none) and the HUD the stage shows; whoever follows what the stage
+// shows listens with onShown.
+export function showPack(pack, stage) {
+  data.triedPack = pack;
+  data.stage = pack ? stage : 'installed';
+  for (const listener of shownListeners) listener();
+}
 
-// ---- edits
+export function onShown(listener) { shownListeners.push(listener); }
+
+// ---- edits: none while the stage shows a pack's settings
 
 export function onEdit(listener) { editListeners.push(listener); }
 
@@ -157,6 +176,7 @@ export function endGroup(group) {
 
 // A value the player typed: kept exactly as typed.
 export function typeValue(name, text, group) {
+  if (showsPackSettings()) return;
   beginEdit(group);
   data.values[name] = text;
   data.typed.add(name);
@@ -165,6 +185,7 @@ export function typeValue(name, text, group) {
 
 // Values the page chose whole (a colour picked): kept as given.
 export function setTexts(entries, group) {
+  if (showsPackSettings()) return;
   beginEdit(group);
   for (const [name, text] of entries) data.values[name] = text;
   edited();
@@ -180,6 +201,7 @@ function decimalsOf(name) {
 
 // Numbers the page worked out (a drag, a nudge), written in the style of the file's own.
 export function setNumbers(entries, group) {
+  if (showsPackSettings()) return;
   beginEdit(group);
   for (const [name, worked] of entries) {
     data.values[name] = worked.toFixed(decimalsOf(name));
@@ -189,6 +211,7 @@ export function setNumbers(entries, group) {
 }
 
 export function revert() {
+  if (showsPackSettings()) return;
   beginEdit();
   data.values = {...data.loaded};
   data.typed = new Set();
@@ -196,7 +219,7 @@ export function revert() {
 }
 
 function walk(from, to) {
-  if (from.length === 0) return;
+  if (from.length === 0 || showsPackSettings()) return;
   to.push(snapshot());
   const saved = from.pop();
   data.values = saved.values;

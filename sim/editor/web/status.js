@@ -1,11 +1,27 @@
-// The header's status: the message line, "unsaved changes", and whether Undo and Redo can.
-import {$} from './dom.js';
+// The header's status, written here alone: the message line with whatever it offers (a download,
+// a choice), "unsaved changes", and whether Undo and Redo can.
+import {$, make} from './dom.js';
 import * as state from './state.js';
 
-export function setStatus(text, bad) {
+let downloadUrl = null;  // the download the line offers, given back once the line changes
+
+// The message line: words, marked bad or not, and the elements it offers after them.
+export function setStatus(text, bad, offers = []) {
   const status = $('#status');
+  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+  downloadUrl = null;
   status.textContent = text || '';
   status.classList.toggle('bad', Boolean(bad));
+  for (const offer of offers) {
+    if (offer.id === 'download') downloadUrl = offer.href;
+    status.append(' ', offer);
+  }
+}
+
+// A download the line offers (id "download"): a Blob, with its name and the words of the link.
+export function downloadLink(blob, name, words) {
+  return make('a', {id: 'download', href: URL.createObjectURL(blob), download: name,
+                    textContent: words + ' ' + name});
 }
 
 // "1 change", "3 changes".

@@ -1,7 +1,8 @@
-// The screen's size and the stage's backdrop.
+// The screen's size and the stage's backdrop (a picture dropped on the page, dropped.js).
 import {$} from './dom.js';
 import * as state from './state.js';
-import {dropFrame, drawFrame, schedulePreview} from './preview.js';
+import {dropFrame, drawFrame} from './frame_draw.js';
+import {schedulePreview} from './preview.js';
 import {drawBoxes, measureStage, measuredWidth, placeRadarOutline, scale} from './stage.js';
 
 const BACKDROP_CELL = 32;  // the neutral backdrop's checker, in screen pixels
@@ -73,7 +74,8 @@ function setScreen(width, height) {
   schedulePreview();
 }
 
-function setBackdrop(url) {
+// A picture's object URL as the backdrop (dropped.js), or none for the neutral one.
+export function setBackdrop(url) {
   if (backdrop) URL.revokeObjectURL(backdrop);
   backdrop = url;
   layoutStage();
@@ -94,17 +96,6 @@ export function wireView() {
     });
   }
   const stage = $('#stage');
-  stage.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    stage.classList.add('dropping');
-  });
-  stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
-  stage.addEventListener('drop', (event) => {
-    event.preventDefault();
-    stage.classList.remove('dropping');
-    const file = event.dataTransfer.files[0];
-    if (file && file.type.startsWith('image/')) setBackdrop(URL.createObjectURL(file));
-  });
   $('#backdrop-clear').addEventListener('click', () => setBackdrop(null));
   // Whatever changes the stage's size (the window, the panel beside it) lays it out again.
   new ResizeObserver(() => {
