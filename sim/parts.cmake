@@ -7,6 +7,7 @@ set(VELOMARK_SIM_PLAY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play/json_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/money_settle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/picture_proportions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/png_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/preview_folder.cpp
@@ -47,6 +48,7 @@ set(VELOMARK_SIM_PACK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_trial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/release_checksums.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/release_install.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/screen_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/settings_update.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/sha256.cpp
 )

@@ -182,3 +182,25 @@ UpdatedSettings WithNewKeys(std::string_view players, std::string_view bundled) 
   }
   return updated;
 }
+
+std::string WithChangedValues(std::string_view text, const std::vector<ChangedValue>& values) {
+  struct Splice {
+    size_t at;
+    size_t length;
+    const std::string* value;
+  };
+  std::vector<Splice> splices;
+  for (const ChangedValue& change : values) {
+    const ProfileLookup lookup = FindProfileKey(text, change.section, change.key);
+    if (!lookup.found || lookup.line.value.empty()) {
+      throw SimError(change.section + "." + change.key + " has no value to change");
+    }
+    splices.push_back({OffsetIn(text, lookup.line.value), lookup.line.value.size(), &change.value});
+  }
+  // From the end, so that the offsets before each splice still hold.
+  std::sort(splices.begin(), splices.end(),
+            [](const Splice& a, const Splice& b) { return a.at > b.at; });
+  std::string changed(text);
+  for (const Splice& splice : splices) changed.replace(splice.at, splice.length, *splice.value);
+  return changed;
+}

@@ -1,4 +1,7 @@
-// A player's settings file brought up to a new version's bundled one: every key the bundled file
+// A player's settings file changed keeping every byte it need not change: brought up to a new
+// version's bundled one, or with some values changed in place.
+//
+// Brought up to a new version's bundled one: every key the bundled file
 // holds that the player's lacks (as the plug-in's reader finds keys) is added with the bundled
 // value and the comment lines just above it, after the key the bundled file has before it in the
 // same section; a section the player's file lacks comes whole, with its comment, after the
@@ -24,3 +27,15 @@ struct UpdatedSettings {
 // Throws SimError when keys are missing from a file this cannot add them to without changing
 // what is there (one saved as UTF-16).
 UpdatedSettings WithNewKeys(std::string_view players, std::string_view bundled);
+
+// A key's new value, as written in the file.
+struct ChangedValue {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// The text with each key's value, where the plug-in's reader finds the key, replaced where it
+// stands: every other byte stays as it was. Throws SimError naming a key that is not there with a
+// value (what has none, the plug-in does not start with, so a fit never meets one).
+std::string WithChangedValues(std::string_view text, const std::vector<ChangedValue>& values);

@@ -375,6 +375,47 @@ LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,
   return frames;
 }
 
+std::vector<Widget> WhollyOffScreen(const LayoutFrames& frames) {
+  const auto wholly = [](const std::vector<WidgetDraw>& draws, Widget widget) {
+    const std::optional<Rect> extent = Extent(draws, widget);
+    return extent && (extent->x1 <= 0 || extent->x0 >= kLayoutScreen.width || extent->y1 <= 0 ||
+                      extent->y0 >= kLayoutScreen.height);
+  };
+  std::vector<Widget> off;
+  for (const WidgetRow& row : kWidgets) {
+    if (wholly(frames.changeShown, row.widget) && wholly(frames.changeGone, row.widget)) {
+      off.push_back(row.widget);
+    }
+  }
+  return off;
+}
+
+std::vector<LayoutWarning> StretchWarnings(const std::vector<std::vector<PictureDraw>>& frames,
+                                           const ScreenSize& screen) {
+  std::vector<LayoutWarning> warnings;
+  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  for (const WidgetKeys& keys : kWidgetKeys) {
+    const std::optional<Stretch> stretch = MostStretched(frames, keys.widget);
+    if (!stretch || stretch->factor <= kMostStretch) continue;
+    const bool one = keys.pieces == nullptr;  // the crosshair: one picture at a time
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%.2f", stretch->factor);
+    const WidgetSizeKeys sizeKeys = SizeKeysOf(keys.widget);
+    const char* key = stretch->wider ? sizeKeys.width : sizeKeys.height;
+    warnings.push_back(
+        {WidgetName(keys.widget),
+         key,
+         "on " + std::to_string(screen.width) + " × " + std::to_string(screen.height) + " " +
+             (one ? keys.noun : keys.pieces) + (one ? " is" : " are") + " drawn " + factor +
+             " times as " + (stretch->wider ? "wide" : "tall") + " as " +
+             (one ? "its picture" : "their pictures") + " (velomark-sim --fit-screen " + size +
+             " draws every picture in its proportions, keeping the widgets' places; or change " +
+             Key(keys.widget, key) + ")",
+         {keys.widget}});
+  }
+  return warnings;
+}
+
 std::vector<LayoutWarning> LayoutWarnings(const LayoutFrames& frames,
                                           const SettingsRecord& settings) {
   const std::vector<Finding> shown = FindingsOf(frames.changeShown);

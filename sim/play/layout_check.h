@@ -13,7 +13,9 @@
 // - a colour with alpha 0 while its widget is on: nothing drawn in it shows. Judged on every
 //   colour of the settings as the plug-in reads them, for one state cannot show them all (the
 //   armour's gauge, the reload colour and a negative balance each need a state of their own);
-// - letters or stars smaller than kSmallestSide pixels a side at 1280 × 720.
+// - letters or stars smaller than kSmallestSide pixels a side at 1280 × 720;
+// - on the player's screen, when it is known, pictures drawn out of their own proportions by more
+//   than kMostStretch (sim/play/picture_proportions.h).
 //
 // A sliver of one pixel, where two edges meet or an edge meets the screen's, comes from rounding
 // at this size and does not count.
@@ -25,6 +27,7 @@
 
 #include "core/settings.h"
 #include "sim/host/host.h"
+#include "sim/play/picture_proportions.h"
 #include "sim/play/screen_size.h"
 #include "sim/play/widget_draws.h"
 
@@ -64,3 +67,12 @@ LayoutFrames DrawEverythingAtOnce(const std::filesystem::path& modulePath,
 // them), each once, in the order of the widgets.
 std::vector<LayoutWarning> LayoutWarnings(const LayoutFrames& frames,
                                           const SettingsRecord& settings);
+
+// The pictures the frames draw out of their proportions on screen by more than kMostStretch,
+// a warning a widget, on the line of its width key (drawn too wide) or its height key.
+std::vector<LayoutWarning> StretchWarnings(const std::vector<std::vector<PictureDraw>>& frames,
+                                           const ScreenSize& screen);
+
+// The widgets drawn wholly off the screen in both frames: nothing of them shows, with the money's
+// change or without.
+std::vector<Widget> WhollyOffScreen(const LayoutFrames& frames);

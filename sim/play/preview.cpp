@@ -137,8 +137,10 @@ class Ledger {
   std::map<std::string, Written> files_;
 };
 
+}  // namespace
+
 #if defined(_WIN32)
-// The main display's size in pixels (the program is DPI-aware by its manifest, so no scaling).
+// The program is DPI-aware by its manifest, so Windows reports pixels, not scaled sizes.
 std::optional<ScreenSize> MainDisplaySize() {
   const ScreenSize size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (!IsScreenSide(size.width) || !IsScreenSide(size.height)) return std::nullopt;
@@ -147,8 +149,6 @@ std::optional<ScreenSize> MainDisplaySize() {
 #else
 std::optional<ScreenSize> MainDisplaySize() { return std::nullopt; }
 #endif
-
-}  // namespace
 
 // The snapshots are named after the size first, so that a folder sorted by name shows each size
 // together.

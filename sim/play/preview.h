@@ -21,6 +21,9 @@
 inline constexpr const char* kPreviewFolder = "Velomark preview";
 inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 
+// The main display's size in pixels, on Windows; none elsewhere, or when Windows reports none.
+std::optional<ScreenSize> MainDisplaySize();
+
 // The sizes previewed: the player's screen first, when known, then the common ones.
 std::vector<ScreenSize> PreviewSizes(const std::optional<ScreenSize>& playerScreen);
 

@@ -136,16 +136,24 @@ class Checker {
 
   // The layout as the plug-in draws it with settings, unless it would not start with them.
   void CheckLayout(const SettingsRecord& settings, const std::filesystem::path& modulePath,
-                   host::TextureDecoder decoder) {
+                   host::TextureDecoder decoder, const std::optional<ScreenSize>& playerScreen) {
     if (errors_ > 0) return;
     LayoutFrames frames;
+    std::vector<LayoutWarning> stretched;
     try {
       frames = DrawEverythingAtOnce(modulePath, decoder);
+      if (playerScreen) {
+        stretched =
+            StretchWarnings(DrawTimelineAt(modulePath, decoder, *playerScreen), *playerScreen);
+      }
     } catch (const SimError& error) {
       WarnLine(kNoLine, std::string("the layout is not checked: ") + error.what());
     }
+    for (const Widget widget : WhollyOffScreen(frames)) whollyOff_.push_back(WidgetName(widget));
+    std::vector<LayoutWarning> warnings = LayoutWarnings(frames, settings);
+    warnings.insert(warnings.end(), stretched.begin(), stretched.end());
     bool flagged[std::size(kWidgets)] = {};
-    for (const LayoutWarning& warning : LayoutWarnings(frames, settings)) {
+    for (const LayoutWarning& warning : warnings) {
       const ProfileLookup lookup = FindProfileKey(contents_, warning.section, warning.key);
       Warn(lookup.found ? lookup.line.number : kNoLine, warning.section.c_str(),
            warning.key.c_str(), warning.words);
@@ -164,6 +172,7 @@ class Checker {
     check.errors = errors_;
     check.warnings = warnings_;
     check.flagged = std::move(flagged_);
+    check.whollyOff = std::move(whollyOff_);
     return check;
   }
 
@@ -295,6 +304,7 @@ class Checker {
   std::vector<KnownKey> known_;  // every key read so far
   std::vector<Problem> problems_;
   std::vector<std::string> flagged_;
+  std::vector<std::string> whollyOff_;
   int errors_ = 0;
   int warnings_ = 0;
 };
@@ -313,7 +323,8 @@ std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir) {
 
 SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
                                 const std::filesystem::path& modulePath,
-                                host::TextureDecoder decoder) {
+                                host::TextureDecoder decoder,
+                                const std::optional<ScreenSize>& playerScreen) {
   const std::filesystem::path path = SettingsFileIn(gameDir);
   std::error_code error;
   std::ifstream file;
@@ -344,6 +355,6 @@ SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
   VisitSettings(settings, checker);
   checker.CheckStandardSection();
   checker.CheckUnreadLines();
-  checker.CheckLayout(settings, modulePath, decoder);
+  checker.CheckLayout(settings, modulePath, decoder, playerScreen);
   return checker.Result();
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/host/host.h"
+#include "sim/play/screen_size.h"
 
 // One problem, as the command line prints it and as the editor places it beside its key.
 struct CheckProblem {
@@ -28,6 +30,8 @@ struct SettingsCheck {
   int warnings = 0;
   // The widgets the layout's warnings concern, as the editor's boxes name them ("Money", ...).
   std::vector<std::string> flagged;
+  // The widgets drawn wholly off the screen, by name ("Money", ...).
+  std::vector<std::string> whollyOff;
 };
 
 // Where the plug-in finds its settings file when the game runs in gameDir.
@@ -37,7 +41,9 @@ std::filesystem::path SettingsFileIn(const std::filesystem::path& gameDir);
 // becomes the current folder and the file is read through the plug-in's own relative path. A
 // file that cannot be read is one error. Unless the plug-in would not start, the plug-in at
 // modulePath then draws the layout, with its textures decoded by decoder, for the layout's
-// warnings (sim/play/layout_check.h); a plug-in that cannot be loaded is a warning.
+// warnings (sim/play/layout_check.h); a plug-in that cannot be loaded is a warning. With the
+// player's screen, the layout is also drawn there, for the pictures drawn out of proportion.
 SettingsCheck CheckGameSettings(const std::filesystem::path& gameDir,
                                 const std::filesystem::path& modulePath,
-                                host::TextureDecoder decoder);
+                                host::TextureDecoder decoder,
+                                const std::optional<ScreenSize>& playerScreen = std::nullopt);
