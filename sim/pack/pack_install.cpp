@@ -14,6 +14,17 @@ namespace fs = std::filesystem;
 
 // ---- Install
 
+void ReplaceKeepingBackup(const fs::path& gameDir, const std::vector<HudChange>& changes,
+                          const std::vector<ZipFileToWrite>& before, const fs::path& backup) {
+  try {
+    ReplaceHudFiles(gameDir, changes, before);
+  } catch (const SimError&) {
+    std::error_code ignored;  // nothing was installed: nothing to undo
+    fs::remove(backup, ignored);
+    throw;
+  }
+}
+
 PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
   std::error_code missing;
   if (!fs::is_directory(game.gameDir, missing)) {  // a mistyped folder is not made
@@ -49,13 +60,7 @@ PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
     changes.push_back({file.name, file.bytes});
     install.written.push_back(file.name);
   }
-  try {
-    ReplaceHudFiles(game.gameDir, changes, before);
-  } catch (const SimError&) {
-    std::error_code ignored;  // nothing was installed: nothing to undo
-    fs::remove(install.backup, ignored);
-    throw;
-  }
+  ReplaceKeepingBackup(game.gameDir, changes, before, install.backup);
   install.notInstalled = reading.notInstalled;
   install.warnings = trial.check.warnings;
   return install;

@@ -30,6 +30,13 @@ struct PackInstall {
   int warnings = 0;                       // of the installed settings
 };
 
+// ReplaceHudFiles (sim/pack/hud_writes.h) after the HUD as it was (before) was kept in backup by
+// WriteBackup: a failure removes the backup again, as nothing was installed, and throws on.
+void ReplaceKeepingBackup(const std::filesystem::path& gameDir,
+                          const std::vector<HudChange>& changes,
+                          const std::vector<ZipFileToWrite>& before,
+                          const std::filesystem::path& backup);
+
 // Throws SimError with the reason and "nothing was installed" (a refused pack, a part it lacks,
 // a picture that does not decode, settings the plug-in would not start with, a file that may
 // not be written), or "the HUD is as it was" when a write failed midway.

@@ -16,6 +16,7 @@
 #include "sim/pack/hud_writes.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
+#include "sim/pack/pack_install.h"
 #include "sim/pack/pack_trial.h"
 #include "sim/play/picture_proportions.h"
 #include "sim/play/png_files.h"
@@ -347,12 +348,6 @@ ScreenFitInstall InstallScreenFit(const GameTarget& game, const ScreenFitRequest
       {std::string(kPackSettingsName), std::vector<uint8_t>(text.begin(), text.end())}};
   const std::vector<ZipFileToWrite> before = InstalledHud(game.gameDir);
   install.backup = WriteBackup(game.gameDir, before);
-  try {
-    ReplaceHudFiles(game.gameDir, changes, before);
-  } catch (const SimError&) {
-    std::error_code ignored;  // nothing was written: nothing to undo
-    fs::remove(install.backup, ignored);
-    throw;
-  }
+  ReplaceKeepingBackup(game.gameDir, changes, before, install.backup);
   return install;
 }
