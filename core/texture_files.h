@@ -6,6 +6,13 @@
 
 inline constexpr size_t kTextureFileCount = 18;
 
+// Where each kind lies among them: the star first, then the crosshairs in CrosshairIndex's order,
+// then the glyphs, glyph i at kFirstGlyphFile + i.
+inline constexpr size_t kStarFile = 0;
+inline constexpr size_t kFirstCrosshairFile = 1;
+inline constexpr size_t kCrosshairCount = 4;
+inline constexpr size_t kFirstGlyphFile = kFirstCrosshairFile + kCrosshairCount;
+
 inline constexpr const char* kTextureFiles[kTextureFileCount] = {
     "SAMPFUNCS\\Velomark\\star\\star.png",          "SAMPFUNCS\\Velomark\\crosshairs\\pistol.png",
     "SAMPFUNCS\\Velomark\\crosshairs\\shotgun.png", "SAMPFUNCS\\Velomark\\crosshairs\\smg.png",

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "core/chat_line.h"
 #include "core/host.h"
@@ -14,11 +13,11 @@ namespace {
 
 // Where the handle of kTextureFiles[file] is kept: the star, the crosshairs, the glyphs.
 stTextureInfo*& Slot(size_t file) {
-  constexpr size_t kCrosshairs = std::size(TextureSet.crosshairTextures);
-  static_assert(1 + kCrosshairs + kGlyphCount == kTextureFileCount);
-  if (file == 0) return TextureSet.starTexture;
-  if (file <= kCrosshairs) return TextureSet.crosshairTextures[file - 1];
-  return TextureSet.glyphTextures[file - 1 - kCrosshairs];
+  static_assert(kStarFile == 0 && kFirstCrosshairFile == 1 &&
+                kFirstGlyphFile + kGlyphCount == kTextureFileCount);
+  if (file == kStarFile) return TextureSet.starTexture;
+  if (file < kFirstGlyphFile) return TextureSet.crosshairTextures[file - kFirstCrosshairFile];
+  return TextureSet.glyphTextures[file - kFirstGlyphFile];
 }
 
 constexpr auto kFailureStart = PrefixedChatText("could not load: ");

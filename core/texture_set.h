@@ -1,6 +1,7 @@
 // The eighteen textures the widgets draw, loaded once when the game becomes ready.
 #pragma once
 
+#include "core/texture_files.h"
 #include "platform/host_framework.h"
 
 inline constexpr int kDollarGlyph = 10;
@@ -12,7 +13,7 @@ enum CrosshairIndex { kPistolCrosshair = 0, kShotgunCrosshair, kSmgCrosshair, kA
 
 struct TextureSetRecord {
   stTextureInfo* starTexture;
-  stTextureInfo* crosshairTextures[4];
+  stTextureInfo* crosshairTextures[kCrosshairCount];
   // Digits 0-9 at their own index, then the dollar, plus and minus glyphs.
   stTextureInfo* glyphTextures[kGlyphCount];
 };

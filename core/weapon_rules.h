@@ -29,6 +29,23 @@ struct TypeCrosshair {
 };
 inline constexpr TypeCrosshair kCrosshairTypes[] = {{33, kPistolCrosshair},
                                                     {38, kAssaultCrosshair}};
+inline constexpr int32_t kNoCrosshair = -1;
+
+// The crosshair of a weapon in the slot when that is a crosshair slot, else kNoCrosshair.
+constexpr int32_t CrosshairOfSlot(int32_t slot) {
+  return slot >= kFirstCrosshairSlot && slot <= kLastCrosshairSlot ? slot - kFirstCrosshairSlot
+                                                                   : kNoCrosshair;
+}
+
+// The crosshair of a weapon known whole (the layout editor's choices), as the crosshair decides
+// it by asking the game: the slot first, then the type; kNoCrosshair for none.
+constexpr int32_t CrosshairOfWeapon(int32_t slot, int32_t type) {
+  if (const int32_t bySlot = CrosshairOfSlot(slot); bySlot != kNoCrosshair) return bySlot;
+  for (const TypeCrosshair& rule : kCrosshairTypes) {
+    if (rule.type == type) return rule.crosshair;
+  }
+  return kNoCrosshair;
+}
 
 // The weapon's states that are the reload, each asked separately in this order: the crosshair
 // takes its reload colour in any of them.

@@ -12,8 +12,7 @@ namespace {
 
 constexpr unsigned char kRightMouseButton = 2;
 
-constexpr int32_t kNoCrosshair = -1;
-constexpr int32_t kUnanswered = -2;
+constexpr int32_t kUnanswered = -2;  // beside kNoCrosshair (core/weapon_rules.h)
 
 // Outside the crosshair slots the weapon type decides.
 int32_t ChooseByType() {
@@ -39,9 +38,7 @@ bool HasCrosshair() {
 int32_t ChooseCrosshair() {
   const IntReading slot = ReadWeaponSlot();
   if (!slot.ok) return kUnanswered;
-  if (slot.value >= kFirstCrosshairSlot && slot.value <= kLastCrosshairSlot) {
-    return slot.value - kFirstCrosshairSlot;
-  }
+  if (const int32_t bySlot = CrosshairOfSlot(slot.value); bySlot != kNoCrosshair) return bySlot;
   return ChooseByType();
 }
 

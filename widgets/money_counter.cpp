@@ -3,6 +3,7 @@
 #include "core/canvas.h"
 #include "core/digit_strip.h"
 #include "core/money_delta_flag.h"
+#include "core/money_rules.h"
 #include "core/pixel_math.h"
 #include "core/settings.h"
 #include "core/texture_set.h"
@@ -15,8 +16,6 @@ int32_t iShownMoney = 0;
 int32_t iLastMoney = 0;
 int32_t iMoneyDelta = 0;
 uint32_t dwMoneyDeltaTick = 0;
-
-constexpr uint32_t kDeltaShownMs = 4000;
 
 // The player's money, asked of the game afresh; fails while the game object is missing.
 bool ReadMoney(int32_t& money) {
@@ -34,7 +33,8 @@ int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
-// One balance step: 1/150 of the distance, truncated toward zero, then one unit more. Worked
+// One balance step (core/money_rules.h): 1/150 of the distance, truncated toward zero, then one
+// unit more. Worked
 // in 64 bits so that the balance moves toward the money and never passes it, whatever the two.
 // Fails, leaving balance as it was, while the game object is missing.
 //
@@ -49,7 +49,8 @@ bool StepBalance(int32_t& balance) {
   if (!ReadMoney(money)) return false;
   if (money == balance) return true;
   if (!ReadMoney(money)) return false;
-  int64_t moved = static_cast<int64_t>(balance) + (static_cast<int64_t>(money) - balance) / 150;
+  int64_t moved = static_cast<int64_t>(balance) +
+                  (static_cast<int64_t>(money) - balance) / kBalanceStepFraction;
   if (!ReadMoney(money)) return false;
   moved += moved < money ? 1 : -1;
   balance = static_cast<int32_t>(moved);
@@ -110,7 +111,7 @@ void UpdateMoneyCounter() {
     iLastMoney = last;
   }
   // The difference is taken modulo 2^32, so the indicator also goes across a wrap of the tick.
-  if (now - dwMoneyDeltaTick > kDeltaShownMs) bShowMoneyDelta = false;
+  if (now - dwMoneyDeltaTick > kMoneyChangeShownMs) bShowMoneyDelta = false;
 }
 
 void DrawMoneyCounter() {

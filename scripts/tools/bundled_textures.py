@@ -15,9 +15,13 @@ import os
 import subprocess
 import sys
 
+from texture_files import texture_files
+
 PLUGIN_FOLDER = "assets/SAMPFUNCS/Velomark/"
 LIST = "assets/bundled-textures.txt"
-TEXTURE_FOLDERS = ("characters/", "crosshairs/", "star/")
+# The folders of the plug-in's textures, as the module lists them (core/texture_files.h).
+TEXTURE_FOLDERS = tuple(sorted({os.path.dirname(name)[len("SAMPFUNCS/Velomark/"):] + "/"
+                                for name in texture_files()}))
 COMMENT = "# SHA-256 of every texture Velomark has bundled, for velomark-sim --install-release"
 
 

@@ -39,17 +39,13 @@ SOURCE_DATE_EPOCH=$(release_value "$build" SOURCE_DATE_EPOCH) \
 expected=$(
   printf '%s\n' SAMPFUNCS/Velomark.sf SAMPFUNCS/Velomark/Velomark.ini \
     "SAMPFUNCS/Velomark/Read me.txt" SAMPFUNCS/Velomark/Licences.txt \
-    "SAMPFUNCS/Velomark/Bundled textures.txt" \
-    SAMPFUNCS/Velomark/star/star.png
-  for name in pistol shotgun smg assault; do echo "SAMPFUNCS/Velomark/crosshairs/$name.png"; done
-  for name in 0 1 2 3 4 5 6 7 8 9 dollar + -; do
-    echo "SAMPFUNCS/Velomark/characters/$name.png"
-  done
+    "SAMPFUNCS/Velomark/Bundled textures.txt"
+  scripts/tools/texture_files.py  # the module's own list of its textures
 )
 actual=$(unzip -Z1 "$zip_file" | grep -v '/$')
 if ! diff <(sort <<<"$expected") <(sort <<<"$actual"); then
   fail "$zip_file does not hold exactly the plug-in, its settings file, its read-me, its" \
-    "licences, its 18 textures and their checksums (diff above: < expected, > packed)"
+    "licences, its $(scripts/tools/texture_files.py | wc -l) textures and their checksums (diff above: < expected, > packed)"
 fi
 while IFS= read -r name; do
   texture=${name#SAMPFUNCS/Velomark/}

@@ -17,6 +17,7 @@
 #include "sim/pack/pack_install.h"
 #include "sim/pack/pack_trial.h"
 #include "sim/pack/release_install.h"
+#include "sim/pack/screen_fit.h"
 #include "sim/play/png_files.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario.h"
@@ -60,7 +61,8 @@ void SayGameFolder(std::ostream& out, const Options& options) {
 
 int CheckSettings(const Options& options) {
   const SettingsCheck check =
-      CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly);
+      CheckGameSettings(options.game.gameDir, options.game.module, DecodeTextureQuietly,
+                        options.screen ? options.screen : MainDisplaySize());
   for (const CheckProblem& problem : check.problems) std::cout << problem.text << '\n';
   if (check.problems.empty()) {
     std::cout << "settings OK\n";
@@ -128,7 +130,7 @@ int PreviewPack(const Options& options) {
 
 // --install-pack, and --install-bundled (the pack named "the bundled HUD").
 int InstallPackRun(const Options& options) {
-  const bool bundled = options.installBundled;
+  const bool bundled = options.run == SimRun::kBundled;
   const PackInstall install = bundled ? InstallBundledHud(options.game, options.install.part)
                                       : InstallPack(options.game, options.install);
   ListNotInstalled(install.notInstalled);
@@ -140,6 +142,25 @@ int InstallPackRun(const Options& options) {
   if (install.warnings > 0) {
     std::cout << "velomark-sim: the layout has " << install.warnings
               << (install.warnings == 1 ? " warning" : " warnings") << " (see --check)\n";
+  }
+  return kSuccess;
+}
+
+// --fit-screen: what changed, and what could not be done.
+int FitScreenRun(const Options& options) {
+  const ScreenFitInstall install = InstallScreenFit(options.game, options.fit);
+  const ScreenSize& screen = options.fit.screen;
+  const std::string size = std::to_string(screen.width) + " × " + std::to_string(screen.height);
+  for (const ChangedValue& value : install.fit.changed) {
+    std::cout << "changed: " << value.section << "." << value.key << " = " << value.value << '\n';
+  }
+  for (const std::string& note : install.fit.notes) std::cout << "not fitted: " << note << '\n';
+  if (install.backup.empty()) {
+    std::cout << "velomark-sim: the layout already draws every picture in its proportions on "
+              << size << "; nothing was written\n";
+  } else {
+    std::cout << "velomark-sim: fitted the layout to " << size << "; the HUD as it was is kept in "
+              << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
   }
   return kSuccess;
 }
@@ -216,54 +237,57 @@ void Report(std::ostream& out, const Options& options,
   }
 }
 
+// --preview: the layout's preview in the game folder. The bundled HUD is not the player's to
+// write into: its preview goes to the current folder.
+int PreviewLayout(const Options& options) {
+  const bool bundled = options.gameFolderFrom == GameFolderFrom::kBundled;
+  const PreviewRun run =
+      RunPreview({options.game, options.screen, bundled ? std::filesystem::current_path() : ""});
+  if (run.inPictures) {
+    std::cout << "velomark-sim: this program may not write the game folder "
+              << Utf8Of(options.game.gameDir) << ", so the preview goes to your pictures folder\n";
+  }
+  std::cout << "velomark-sim: " << run.snapshots.size() << " snapshots of the layout in "
+            << Utf8Of(run.folder) << '\n';
+  return kSuccess;
+}
+
+int PlayScenario(const Options& options) {
+  const Scenario scenario = LoadScenarioFile(options.scenario);
+  const std::vector<std::filesystem::path> snapshots =
+      RunScenario({options.game, options.outputs}, scenario);
+  Report(options.outputs.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
+  return kSuccess;
+}
+
 int Run(const std::vector<std::string>& arguments) {
   const OptionDefaults defaults{VELOMARK_DEFAULT_GAME_DIR, VELOMARK_DEFAULT_SCENARIO,
                                 VELOMARK_DEFAULT_MODULE};
   try {
     const Options options = ParseOptions(arguments, defaults);
-    if (options.help) {
-      std::cout << UsageText(defaults);
-      return kSuccess;
-    }
-    if (options.version) {
-      std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
-      return kSuccess;
-    }
-    const bool writes = options.installPack || options.installBundled || options.undoInstall ||
-                        options.exportPack || options.installRelease || options.edit;
-    if (!writes) {
+    if (options.run != SimRun::kHelp && options.run != SimRun::kVersion &&
+        !WritesGameFolder(options.run)) {
       SayGameFolder(options.outputs.traceToStandardOutput ? std::cerr : std::cout, options);
     }
-    if (options.check)
-      return options.triedPack.empty() ? CheckSettings(options) : CheckPack(options);
-    if (options.installPack || options.installBundled) return InstallPackRun(options);
-    if (options.undoInstall) return UndoInstallRun(options);
-    if (options.exportPack) return ExportPackRun(options);
-    if (options.installRelease) return InstallReleaseRun(options);
-    if (options.edit) {
-      return RunEditor({options.game, options.serving, options.triedPack});
+    switch (options.run) {
+      case SimRun::kHelp: std::cout << UsageText(defaults); return kSuccess;
+      case SimRun::kVersion:
+        std::cout << "velomark-sim " << VELOMARK_PRODUCT_VERSION << '\n';
+        return kSuccess;
+      case SimRun::kCheck:
+        return options.triedPack.empty() ? CheckSettings(options) : CheckPack(options);
+      case SimRun::kInstall:
+      case SimRun::kBundled: return InstallPackRun(options);
+      case SimRun::kUndo: return UndoInstallRun(options);
+      case SimRun::kFit: return FitScreenRun(options);
+      case SimRun::kExport: return ExportPackRun(options);
+      case SimRun::kUpdate: return InstallReleaseRun(options);
+      case SimRun::kEdit: return RunEditor({options.game, options.serving, options.triedPack});
+      case SimRun::kPreview:
+        return options.triedPack.empty() ? PreviewLayout(options) : PreviewPack(options);
+      case SimRun::kPlay: return PlayScenario(options);
     }
-    if (options.preview && !options.triedPack.empty()) return PreviewPack(options);
-    if (options.preview) {
-      // The bundled HUD is not the player's to write into: its preview goes to the current
-      // folder.
-      const bool bundled = options.gameFolderFrom == GameFolderFrom::kBundled;
-      const PreviewRun run = RunPreview(
-          {options.game, options.screen, bundled ? std::filesystem::current_path() : ""});
-      if (run.inPictures) {
-        std::cout << "velomark-sim: this program may not write the game folder "
-                  << Utf8Of(options.game.gameDir)
-                  << ", so the preview goes to your pictures folder\n";
-      }
-      std::cout << "velomark-sim: " << run.snapshots.size() << " snapshots of the layout in "
-                << Utf8Of(run.folder) << '\n';
-      return kSuccess;
-    }
-    const Scenario scenario = LoadScenarioFile(options.scenario);
-    const std::vector<std::filesystem::path> snapshots =
-        RunScenario({options.game, options.outputs}, scenario);
-    Report(options.outputs.traceToStandardOutput ? std::cerr : std::cout, options, snapshots);
-    return kSuccess;
+    return kBadInput;
   } catch (const SimError& error) {
     std::cerr << "velomark-sim: " << error.what() << '\n';
   } catch (const std::exception& error) {

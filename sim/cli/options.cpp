@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <string_view>
 
 #include "sim/base/utf8_path.h"
+#include "sim/play/preview.h"
 #include "sim/play/scenario.h"
+#include "sim/play/screen_size.h"
 #include "sim/play/sim_error.h"
 
 namespace {
@@ -24,7 +27,7 @@ fs::path Resolved(const std::string& value) {
 }
 
 // "1920x1080".
-ScreenSize ParseScreen(const std::string& value) {
+ScreenSize ParseScreen(std::string_view option, const std::string& value) {
   ScreenSize size;
   const char* end = value.data() + value.size();
   auto [afterWidth, widthError] = std::from_chars(value.data(), end, size.width);
@@ -35,7 +38,7 @@ ScreenSize ParseScreen(const std::string& value) {
       return size;
     }
   }
-  std::string words = "--screen takes WIDTHxHEIGHT, each 1 to ";
+  std::string words = std::string(option) + " takes WIDTHxHEIGHT, each 1 to ";
   words.append(std::to_string(kMaxScreenSide)).append(", as 1920x1080, not '");
   throw SimError(words.append(value).append("'"));
 }
@@ -75,8 +78,9 @@ enum Run : unsigned {
   kExport = 64,
   kUpdate = 128,
   kBundled = 256,
-  kEveryRun = 511,
-  kWritesGameFolder = kEdit | kInstall | kUndo | kExport | kUpdate | kBundled,
+  kFit = 2048,
+  kEveryRun = 511 | kFit,
+  kWritesGameFolder = kEdit | kInstall | kUndo | kExport | kUpdate | kBundled | kFit,
   kHelp = 512,
   kVersion = 1024
 };
@@ -93,7 +97,8 @@ struct OptionRow {
   std::string_view name;
   std::string_view value;  // the value's name in the usage text; empty for a switch
   unsigned runs;           // the runs that take it
-  void (*apply)(Options&, const std::string& value);  // the value is empty for a switch
+  // The value is empty for a switch; null for a switch that only selects its run.
+  void (*apply)(Options&, const std::string& value);
   std::string_view help;
   // Said after the help as "(default: ...)" when the default is fixed when the tool is built.
   std::string (*shownDefault)(const OptionDefaults&) = nullptr;
@@ -124,29 +129,33 @@ const OptionRow kOptions[] = {
      "NAME\", in order among its effects"},
     {"--out", "DIR", kPlay, [](Options& o, V v) { o.outputs.outDir = Resolved(v); },
      "folder for the scenario's snapshots, created if missing (default: out)"},
-    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit | kInstall | kExport | kBundled,
+    {"--module", "FILE", kPlay | kPreview | kCheck | kEdit | kInstall | kExport | kBundled | kFit,
      [](Options& o, V v) { o.game.module = Resolved(v); }, "the plug-in to load",
      [](const OptionDefaults& d) {
        return DefaultText(d.module, "the game folder's SAMPFUNCS\\Velomark.sf");
      }},
-    {"--preview", "", kPreview, [](Options& o, V) { o.preview = true; },
+    {"--preview", "", kPreview, nullptr,
      "snapshots of the layout in every state worth seeing (money rising and falling, each "
      "crosshair, reloading, wanted levels, under water, everything at once) at the --screen size "
-     "and at 1920x1080, 1366x768, 1280x720 and 800x600, written to the folder \"Velomark "
+     "and at {common sizes}, written to the folder \"Velomark "
      "preview\" in the game folder (in the player's pictures folder when the game folder may not be "
      "written); it replaces only the files it wrote there itself and the player has not changed "
      "since",
      nullptr, kPreview},
-    {"--screen", "WxH", kPreview, [](Options& o, V v) { o.screen = ParseScreen(v); },
-     "the player's screen size for --preview (on Windows, by default the main display's); a "
-     "scenario gives its own screen size"},
-    {"--check", "", kCheck, [](Options& o, V) { o.check = true; },
+    {"--screen", "WxH", kPreview | kCheck | kExport,
+     [](Options& o, V v) { o.screen = ParseScreen("--screen", v); },
+     "the player's screen size (on Windows, by default the main display's): --preview draws the "
+     "layout at it too; --check warns of letters, stars and crosshairs drawn out of their "
+     "pictures' proportions on it (elsewhere than on Windows only when it is given); "
+     "--export-pack writes it into About.txt as the screen the HUD was made at. A scenario gives "
+     "its own screen size"},
+    {"--check", "", kCheck, nullptr,
      "check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it and list every problem, "
      "with its line, and the layout as the plug-in draws it: widgets off the screen, on top of "
      "each other, invisible or too small; exits 0 and says \"settings OK\" when there is nothing "
      "to say, 1 otherwise",
      nullptr, kCheck},
-    {"--edit", "", kEdit, [](Options& o, V) { o.edit = true; },
+    {"--edit", "", kEdit, nullptr,
      "edit DIR's settings in the browser: serves the layout editor on 127.0.0.1, opens it in the "
      "default browser and prints its address; runs until interrupted (Ctrl+C)",
      nullptr, kEdit},
@@ -160,17 +169,13 @@ const OptionRow kOptions[] = {
      "check, preview or try in the editor the HUD pack FILE (a .zip) laid over the game folder's "
      "HUD, in a private folder: nothing in the game folder changes; --preview writes to the "
      "folder \"<pack> preview\" beside FILE; --edit opens the editor with the pack shown"},
-    {"--install-pack", "FILE", kInstall,
-     [](Options& o, V v) {
-       o.installPack = true;
-       o.install.pack = Resolved(v);
-     },
+    {"--install-pack", "FILE", kInstall, [](Options& o, V v) { o.install.pack = Resolved(v); },
      "install the HUD pack FILE into the game folder, all or nothing, after keeping the HUD as it "
      "is in SAMPFUNCS/Velomark/backups/ (see --undo-install); writes only Velomark.ini (the "
      "previous one kept as Velomark.ini.bak) and the textures; refuses a pack that holds anything "
      "but a settings file and pictures, naming each such entry",
      nullptr, kInstall},
-    {"--install-bundled", "", kBundled, [](Options& o, V) { o.installBundled = true; },
+    {"--install-bundled", "", kBundled, nullptr,
      "go back to the HUD Velomark comes with, built into this program: an install like "
      "--install-pack's (the HUD as it is kept in SAMPFUNCS/Velomark/backups/, --undo-install "
      "puts it back)",
@@ -180,27 +185,19 @@ const OptionRow kOptions[] = {
      "install only the pack's settings (where the widgets are), keeping your textures"},
     {"--look-only", "", kInstall | kBundled, [](Options& o, V) { ChoosePart(o, PackPart::kLook); },
      "install only the pack's textures (font, crosshairs, star), keeping your settings"},
-    {"--undo-install", "", kUndo, [](Options& o, V) { o.undoInstall = true; },
+    {"--undo-install", "", kUndo, nullptr,
      "put back the HUD as it was before the last install, byte for byte, from the newest backup "
      "in SAMPFUNCS/Velomark/backups/ (which is then removed: undoing again goes one install "
      "further back)",
      nullptr, kUndo},
-    {"--install-release", "FILE", kUpdate,
-     [](Options& o, V v) {
-       o.installRelease = true;
-       o.release = Resolved(v);
-     },
+    {"--install-release", "FILE", kUpdate, [](Options& o, V v) { o.release = Resolved(v); },
      "update the game folder to the Velomark release FILE (Velomark.zip), checked against the "
      "SHA256SUMS beside it when there is one: replaces the plug-in and every bundled texture you "
      "never changed, keeps your textures and your Velomark.ini, adding the keys the new version "
      "reads that it lacks; all or nothing, after keeping the install as it is, plug-in included, "
      "in SAMPFUNCS/Velomark/backups/ (see --undo-install)",
      nullptr, kUpdate},
-    {"--export-pack", "FILE", kExport,
-     [](Options& o, V v) {
-       o.exportPack = true;
-       o.sharing.pack = Resolved(v);
-     },
+    {"--export-pack", "FILE", kExport, [](Options& o, V v) { o.sharing.pack = Resolved(v); },
      "write the game folder's HUD as a pack to share: Velomark.ini, every texture, preview.png "
      "(the HUD at 1280x720 with everything shown) and About.txt; the same HUD gives the same bytes",
      nullptr, kExport},
@@ -208,11 +205,41 @@ const OptionRow kOptions[] = {
      "the HUD's name in About.txt (default: the game folder's name)"},
     {"--author", "TEXT", kExport, [](Options& o, V v) { o.sharing.author = v; },
      "your name in About.txt (default: none)"},
-    {"--help", "", kHelp, [](Options& o, V) { o.help = true; }, "show this text", nullptr, kHelp,
-     "-h"},
-    {"--version", "", kVersion, [](Options& o, V) { o.version = true; },
-     "show the version and the commit it was built from", nullptr, kVersion},
+    {"--fit-screen", "WxH", kFit,
+     [](Options& o, V v) { o.fit.screen = ParseScreen("--fit-screen", v); },
+     "change the installed layout so that every letter, star and crosshair is drawn in its "
+     "picture's proportions on a screen of WxH, each widget keeping its place (the one nearest "
+     "an edge its distance from that edge, the one nearest the middle its middle); an install "
+     "like --install-pack's: the HUD as it was is kept in SAMPFUNCS/Velomark/backups/, "
+     "--undo-install puts it back, and only the values that change are rewritten",
+     nullptr, kFit},
+    {"--centre-16x9", "", kFit, [](Options& o, V) { o.fit.centre16x9 = true; },
+     "with --fit-screen, on a screen wider than 16:9: keep the HUD within the centred 16:9 area, "
+     "as it stands on a 16:9 screen (the crosshair stays where the game aims)",
+     nullptr, 0, "--center-16x9"},
+    {"--help", "", kHelp, nullptr, "show this text", nullptr, kHelp, "-h"},
+    {"--version", "", kVersion, nullptr, "show the version and the commit it was built from",
+     nullptr, kVersion},
 };
+
+// The runs' bits and their values, in one list.
+struct RunValue {
+  unsigned bit;
+  SimRun run;
+};
+constexpr RunValue kRunValues[] = {
+    {kPlay, SimRun::kPlay},     {kPreview, SimRun::kPreview}, {kCheck, SimRun::kCheck},
+    {kEdit, SimRun::kEdit},     {kInstall, SimRun::kInstall}, {kUndo, SimRun::kUndo},
+    {kExport, SimRun::kExport}, {kUpdate, SimRun::kUpdate},   {kBundled, SimRun::kBundled},
+    {kFit, SimRun::kFit},       {kHelp, SimRun::kHelp},       {kVersion, SimRun::kVersion},
+};
+
+SimRun SimRunOf(unsigned bit) {
+  for (const RunValue& value : kRunValues) {
+    if (value.bit == bit) return value.run;
+  }
+  throw std::logic_error("a run without its value in kRunValues");
+}
 
 const OptionRow* FindOption(std::string_view name) {
   for (const OptionRow& row : kOptions) {
@@ -316,6 +343,13 @@ void FindGameFolder(Options& options, unsigned run, const OptionDefaults& defaul
 
 }  // namespace
 
+bool WritesGameFolder(SimRun run) {
+  for (const RunValue& value : kRunValues) {
+    if (value.run == run) return (value.bit & kWritesGameFolder) != 0;
+  }
+  return false;
+}
+
 Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefaults& defaults) {
   Options options;
   options.scenario = defaults.scenario;
@@ -325,11 +359,17 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
   std::string value;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const OptionRow& row = Take(arguments, at, value);
-    row.apply(options, value);
+    if (row.apply != nullptr) row.apply(options, value);
     given.push_back(&row);
   }
-  if (options.help || options.version) return options;
+  for (const OptionRow* row : given) {  // help and the version take any other options
+    if ((row->selects & (kHelp | kVersion)) != 0) {
+      options.run = SimRunOf(row->selects);
+      return options;
+    }
+  }
   const unsigned run = RunOf(given);
+  options.run = SimRunOf(run);
   if (options.game.gameDir.empty()) FindGameFolder(options, run, defaults);
   fs::path& module = options.game.module;
   if (module.empty()) {
@@ -349,6 +389,17 @@ Options ParseOptions(const std::vector<std::string>& arguments, const OptionDefa
 namespace {
 
 constexpr size_t kUsageWidth = 92;
+
+// Where a help text names the preview's common screens (kCommonSizes).
+constexpr std::string_view kCommonSizesMark = "{common sizes}";
+
+std::string CommonSizesText() {
+  std::vector<std::string> sizes;
+  for (const ScreenSize& size : kCommonSizes) {
+    sizes.push_back(std::to_string(size.width) + "x" + std::to_string(size.height));
+  }
+  return Joined({sizes.begin(), sizes.end()}, " and ");
+}
 
 // Words after a first line's start, wrapped to kUsageWidth, later lines indented by indent.
 std::string Wrapped(std::string line, std::string_view words, size_t indent) {
@@ -374,7 +425,7 @@ std::string Wrapped(std::string line, std::string_view words, size_t indent) {
 std::string Synopsis() {
   std::string text;
   for (unsigned run :
-       {kPlay, kPreview, kCheck, kEdit, kInstall, kBundled, kUndo, kExport, kUpdate}) {
+       {kPlay, kPreview, kCheck, kEdit, kInstall, kBundled, kUndo, kExport, kUpdate, kFit}) {
     std::string words;
     for (const OptionRow& row : kOptions) {
       if (row.selects != run) continue;
@@ -401,6 +452,10 @@ std::string OptionHelp(const OptionDefaults& defaults) {
     if (!row.value.empty()) head.append(" ").append(row.value);
     head.resize(std::max<size_t>(head.size() + 1, 19), ' ');
     std::string help(row.help);
+    // The preview's screens, from its own list.
+    if (const size_t at = help.find(kCommonSizesMark); at != std::string::npos) {
+      help.replace(at, kCommonSizesMark.size(), CommonSizesText());
+    }
     if (row.shownDefault) help.append(" (default: ").append(row.shownDefault(defaults)).append(")");
     text += Wrapped(head, help, 19);
   }
@@ -431,7 +486,9 @@ std::string UsageText(const OptionDefaults& defaults) {
          "\n" +
          OptionHelp(defaults) +
          "\n"
-         "A scenario is a JSON object: \"screen\": [w, h] (default [640, 448]), \"tickStart\"\n"
+         "A scenario is a JSON object: \"screen\": [w, h] (default [" +
+         std::to_string(kCanvasSize.width) + ", " + std::to_string(kCanvasSize.height) +
+         "]), \"tickStart\"\n"
          "(the millisecond tick at load, default 0), \"game\" (the game's state at load) and\n"
          "\"steps\": a list of {\"at\": ms after load, \"set\": {game keys}, \"mainLoop\": calls,\n"
          "\"present\": frames, \"snapshot\": \"name.png\"}, done in that order.\n" +

@@ -9,6 +9,7 @@
 #include "sim/editor/run_editor.h"
 #include "sim/pack/pack_export.h"
 #include "sim/pack/pack_install.h"
+#include "sim/pack/screen_fit.h"
 #include "sim/play/game_target.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/screen_size.h"
@@ -23,33 +24,39 @@ enum class GameFolderFrom {
   kNoGame,   // none named or found, and no bundled folder: the current folder, holding no game
 };
 
+// The run the command line asks for: the switch that selects it, or playing a scenario.
+enum class SimRun {
+  kPlay,     // play a scenario (--scenario)
+  kPreview,  // the built-in preview at the player's screen size and the common ones (--preview)
+  kCheck,    // check the game folder's settings file (--check)
+  kEdit,     // serve the layout editor for the game folder (--edit)
+  kInstall,  // install a HUD pack (--install-pack)
+  kBundled,  // install the bundled HUD, sim/pack/bundled_hud.h (--install-bundled)
+  kUndo,     // undo the last install (--undo-install)
+  kExport,   // export the game folder's HUD as a pack (--export-pack)
+  kUpdate,   // update the game folder to a release, keeping what the player set
+             // (--install-release)
+  kFit,      // fit the installed HUD to a screen (--fit-screen)
+  kHelp,
+  kVersion,
+};
+
+// Whether the run writes into the game folder (and so takes only one named or found).
+bool WritesGameFolder(SimRun run);
+
 // Each run's part of the command line is its request's own struct, filled here and handed on as
 // it is.
 struct Options {
-  bool help = false;
-  bool version = false;
-  // Check the game folder's settings file instead of playing a scenario.
-  bool check = false;
-  // Play the built-in preview at the player's screen size and the common ones (sim/play/preview.h).
-  bool preview = false;
-  std::optional<ScreenSize> screen;
-  // Serve the layout editor for the game folder instead of playing a scenario.
-  bool edit = false;
+  SimRun run = SimRun::kPlay;
+  std::optional<ScreenSize> screen;  // --preview's, --check's and --export-pack's
   EditorServing serving;
   // --check, --preview and --edit of a HUD pack over the game folder's own HUD, which stays as
   // it is; empty for the game folder's.
   std::filesystem::path triedPack;
-  // Install a HUD pack, undo the last install, or export the game folder's HUD as a pack.
-  bool installPack = false;
-  PackChoice install;  // its part also for --install-bundled
-  // Install the bundled HUD (sim/pack/bundled_hud.h).
-  bool installBundled = false;
-  bool undoInstall = false;
-  bool exportPack = false;
+  PackChoice install;  // --install-pack's, its part also --install-bundled's
   PackSharing sharing;
-  // Update the game folder to a release, keeping what the player set.
-  bool installRelease = false;
-  std::filesystem::path release;  // absolute
+  ScreenFitRequest fit;  // --fit-screen's
+  std::filesystem::path release;  // --install-release's, absolute
   GameTarget game;
   GameFolderFrom gameFolderFrom = GameFolderFrom::kNamed;
   std::filesystem::path scenario;  // absolute

@@ -17,6 +17,7 @@
 #include "sim/base/file_bytes.h"
 #include "sim/editor/editor_settings.h"
 #include "sim/editor/settings_document.h"
+#include "sim/play/screen_size.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ constexpr std::string_view kOpening =
     "`Velomark.zip`) explains every key in comments; this page lists them all with the names the\n"
     "layout editor gives them and their defaults, the values of the bundled file (the plug-in\n"
     "itself has none: a number missing from the file keeps it from starting).\n"
-    "\n"
-    "- Positions and sizes are in units of a 640 \u00d7 448 canvas stretched over the whole "
-    "screen:\n"
-    "  x 0 is the left edge, 640 the right, y 0 the top, 448 the bottom, at any resolution.\n"
+    "\n";
+// Then the canvas's lines (CanvasLines), then the rest.
+constexpr std::string_view kOpeningRest =
     "- Keys starting with `b` are switches, on only for the exact word `true` (`True`, `1` or\n"
     "  `yes` mean off).\n"
     "- Keys starting with `f` are numbers and must be present: a missing or broken number keeps\n"
@@ -45,6 +45,15 @@ constexpr std::string_view kOpening =
     "  listed by its stem, its default as A, R, G, B.\n"
     "- Comments are lines of their own starting with `;`. The file is read once, when the game\n"
     "  starts: restart the game after a change.\n";
+
+// The module's canvas (core/canvas.h), in its units.
+std::string CanvasLines() {
+  const std::string width = std::to_string(kCanvasSize.width);
+  const std::string height = std::to_string(kCanvasSize.height);
+  return "- Positions and sizes are in units of a " + width + " \u00d7 " + height +
+         " canvas stretched over the whole screen:\n  x 0 is the left edge, " + width +
+         " the right, y 0 the top, " + height + " the bottom, at any resolution.\n";
+}
 
 std::string Cell(std::string_view text) {
   std::string cell;
@@ -72,7 +81,7 @@ std::string BundledValue(std::string_view contents, const EditorSetting& setting
 
 // False when a setting has no players' words (SettingLabelsTest says which).
 bool WritePage(std::string_view contents, std::ostream& out) {
-  out << kOpening;
+  out << kOpening << CanvasLines() << kOpeningRest;
   std::string section;
   for (const EditorSetting& setting : EditorSettings()) {
     if (setting.section != section) {

@@ -24,8 +24,6 @@ struct WeaponChoice {
 };
 constexpr WeaponChoice kWeaponChoices[] = {{0, 0},  {2, 22}, {3, 25}, {4, 29},
                                            {5, 31}, {6, 0},  {7, 0}};
-// The crosshairs' files follow the star's among the textures.
-constexpr size_t kFirstCrosshairFile = 1;
 
 bool InAny(int32_t slot, const auto& ranges) {
   for (const SlotRange& range : ranges) {
@@ -50,25 +48,14 @@ std::string ReadoutsOf(const WeaponChoice& weapon) {
   return "clip and rest";
 }
 
-// The crosshair for the weapon, decided as the crosshair decides, or -1 for none.
-int32_t CrosshairOf(const WeaponChoice& weapon) {
-  if (weapon.slot >= kFirstCrosshairSlot && weapon.slot <= kLastCrosshairSlot) {
-    return weapon.slot - kFirstCrosshairSlot;
-  }
-  for (const TypeCrosshair& rule : kCrosshairTypes) {
-    if (rule.type == weapon.type) return rule.crosshair;
-  }
-  return -1;
-}
-
 std::string FileName(const char* path) {
   const std::string text = path;
   return text.substr(text.find_last_of('\\') + 1);
 }
 
 std::string WeaponLabel(const WeaponChoice& weapon) {
-  const int32_t crosshair = CrosshairOf(weapon);
-  if (crosshair < 0) return ReadoutsOf(weapon) + "; no crosshair";
+  const int32_t crosshair = CrosshairOfWeapon(weapon.slot, weapon.type);
+  if (crosshair == kNoCrosshair) return ReadoutsOf(weapon) + "; no crosshair";
   return ReadoutsOf(weapon) + "; crosshair " + std::to_string(crosshair + 1) + " (" +
          FileName(kTextureFiles[kFirstCrosshairFile + static_cast<size_t>(crosshair)]) + ")";
 }

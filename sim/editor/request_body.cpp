@@ -88,7 +88,7 @@ std::vector<SettingText> ReadValues(const json& root) {
 PreviewGame ReadPreviewGame(const json& root) {
   json game = root.value("game", json::object());
   if (!game.is_object()) throw Refused{400, "\"game\" must be an object"};
-  const json screen = root.value("screen", json::array({640, 448}));
+  const json screen = root.value("screen", json::array({kCanvasSize.width, kCanvasSize.height}));
   if (!screen.is_array() || screen.size() != 2) {
     throw Refused{400, "\"screen\" must be [width, height]"};
   }
@@ -153,11 +153,16 @@ bool ReadPackStage(const json& root) {
 }
 
 PackPart ReadPackPart(const json& root) {
-  const json part = root.value("part", json("both"));
-  if (part == "both") return PackPart::kBoth;
-  if (part == "layout") return PackPart::kLayout;
-  if (part == "look") return PackPart::kLook;
-  throw Refused{400, "\"part\" must be \"both\", \"layout\" or \"look\""};
+  const json part = root.value("part", json(NameOf(PackPart::kBoth)));
+  if (part.is_string()) {
+    if (const std::optional<PackPart> named = PackPartNamed(part.get<std::string>())) return *named;
+  }
+  std::string names;
+  for (const PackPartName& row : kPackPartNames) {
+    if (!names.empty()) names += &row == std::end(kPackPartNames) - 1 ? " or " : ", ";
+    names.append("\"").append(row.name).append("\"");
+  }
+  throw Refused{400, "\"part\" must be " + names};
 }
 
 SharingWords ReadSharingWords(const json& root) {

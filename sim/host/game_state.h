@@ -24,6 +24,6 @@ struct GameState {
   int32_t weaponState = 0;
   int32_t clip = 0;
   int32_t total = 0;
-  int32_t screenWidth = 640;
+  int32_t screenWidth = 640;  // the module's canvas, held to it in sim/play/screen_size.h
   int32_t screenHeight = 448;
 };

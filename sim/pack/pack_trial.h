@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/base/scratch_folder.h"
@@ -12,6 +14,28 @@
 #include "sim/zip/zip_writer.h"
 
 enum class PackPart { kBoth, kLayout, kLook };
+
+// The parts' names, as the editor's routes and its page spell them: the one list of them.
+struct PackPartName {
+  PackPart part;
+  std::string_view name;
+};
+inline constexpr PackPartName kPackPartNames[] = {
+    {PackPart::kBoth, "both"}, {PackPart::kLayout, "layout"}, {PackPart::kLook, "look"}};
+
+constexpr std::string_view NameOf(PackPart part) {
+  for (const PackPartName& row : kPackPartNames) {
+    if (row.part == part) return row.name;
+  }
+  return {};
+}
+
+constexpr std::optional<PackPart> PackPartNamed(std::string_view name) {
+  for (const PackPartName& row : kPackPartNames) {
+    if (row.name == name) return row.part;
+  }
+  return std::nullopt;
+}
 
 // Reads the pack file, a file too large for any HUD refused before it is read. Throws SimError
 // when it cannot be read.

@@ -6,7 +6,7 @@
 // a second time here; only the draws are measured.
 //
 // The warnings:
-// - a widget partly or wholly off the screen (off the 640 × 448 canvas);
+// - a widget partly or wholly off the screen (off the module's canvas, core/canvas.h);
 // - two widgets whose drawn rectangles overlap: the rectangles of their glyphs, boxes, stars and
 //   crosshair, not the box around all of a widget, whose gaps (between the balance and its
 //   change, between the ammo's two readouts, between the stars) another widget may use;

@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
-// How long the money counter shows a change after it saw it; a main-loop call later than that
-// finds it gone.
-inline constexpr uint32_t kMoneyChangeShownMs = 4000;
+#include "core/money_rules.h"  // kMoneyChangeShownMs, kBalanceStepFraction: the module's own
 
 // The calls that bring the balance across a distance (money minus balance, either sign): each
-// call moves it by 1/150 of the distance, truncated, and one unit more, so the widest distance,
+// call moves it by 1/kBalanceStepFraction (150) of the distance, truncated, and one unit more, so the widest distance,
 // 2^32, takes about 3,300. One call more for the call that starts the plug-in. Counting them
 // rather than always giving the most keeps a preview short to play.
 int MainLoopCallsToSettle(int64_t distance);

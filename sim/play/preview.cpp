@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr ScreenSize kCommonSizes[] = {{1920, 1080}, {1366, 768}, {1280, 720}, {800, 600}};
 constexpr std::string_view kLedgerHeading =
     "Files written by velomark-sim --preview, which replaces or removes them only while they are "
     "unchanged: checksum, size in bytes, name.";

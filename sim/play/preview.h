@@ -21,6 +21,9 @@
 inline constexpr const char* kPreviewFolder = "Velomark preview";
 inline constexpr const char* kPreviewLedger = "velomark-preview-files.txt";
 
+// The screens every preview is drawn at besides the player's own, in this order.
+inline constexpr ScreenSize kCommonSizes[] = {{1920, 1080}, {1366, 768}, {1280, 720}, {800, 600}};
+
 // The main display's size in pixels, on Windows; none elsewhere, or when Windows reports none.
 std::optional<ScreenSize> MainDisplaySize();
 

@@ -1,7 +1,8 @@
 // A scenario: the game's state at load and the steps that drive the module from there.
 //
 // The JSON form (comments are allowed; every key is optional):
-//   { "screen": [640, 448],      screen size at load, each side 1 to kMaxScreenSide
+//   { "screen": [640, 448],      screen size at load (default kCanvasSize), each side 1 to
+//                                kMaxScreenSide
 //     "tickStart": 0,            the millisecond tick at load, unsigned 32-bit
 //     "game": { ... },           the game's state at load, the keys of GameState
 //     "steps": [ { "at": 0, "set": { ... }, "mainLoop": 1, "present": 1,

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "core/texture_files.h"
+#include "core/texture_set.h"
 #include "platform/profile_format.h"
 #include "sim/play/observer_pair.h"
 #include "sim/play/scenario_runner.h"
@@ -19,26 +21,23 @@ void WidgetDraws::OnDrawBox(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t
   calls_.push_back({Kind::kBox, x, y, w, h, color});
 }
 
-// The texture's folder says whose it is: characters, crosshairs or star.
+// Where the module keeps the file says its kind.
+WidgetDraws::Kind WidgetDraws::KindOfFile(size_t index) {
+  if (index == kStarFile) return Kind::kStar;
+  if (index < kFirstGlyphFile) return Kind::kCrosshair;
+  const auto glyph = static_cast<int>(index - kFirstGlyphFile);
+  if (glyph == kDollarGlyph) return Kind::kDollar;
+  return glyph == kPlusGlyph || glyph == kMinusGlyph ? Kind::kSign : Kind::kDigit;
+}
+
+// The texture's file says whose it is: the host keeps the name the module loaded it by.
 void WidgetDraws::OnDrawTexture(const stTextureInfo& texture, int32_t x, int32_t y, int32_t w,
                                 int32_t h, uint32_t color) {
   const std::string_view path = texture.path;
-  const size_t slash = path.find_last_of("\\/");
-  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::string_view folder = path.substr(0, slash == std::string_view::npos ? 0 : slash);
-  Kind kind;
-  if (folder.ends_with("characters")) {
-    kind = file.starts_with("dollar")                       ? Kind::kDollar
-           : file.starts_with("+") || file.starts_with("-") ? Kind::kSign
-                                                            : Kind::kDigit;
-  } else if (folder.ends_with("crosshairs")) {
-    kind = Kind::kCrosshair;
-  } else if (folder.ends_with("star")) {
-    kind = Kind::kStar;
-  } else {
-    return;
-  }
-  calls_.push_back({kind, x, y, w, h, color});
+  const auto* file = std::find(std::begin(kTextureFiles), std::end(kTextureFiles), path);
+  if (file == std::end(kTextureFiles)) return;
+  const auto index = static_cast<size_t>(file - std::begin(kTextureFiles));
+  calls_.push_back({KindOfFile(index), x, y, w, h, color});
 }
 
 bool WidgetDraws::IsGlyph(Kind kind) {

@@ -47,6 +47,8 @@ class WidgetDraws : public HostObserver {
  private:
   enum class Kind { kBox, kDigit, kDollar, kSign, kCrosshair, kStar };
   static bool IsGlyph(Kind kind);
+  // The kind of the module's texture file kTextureFiles[index] (core/texture_files.h).
+  static Kind KindOfFile(size_t index);
   struct Call {
     Kind kind;
     int32_t x, y, w, h;

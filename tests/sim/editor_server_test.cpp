@@ -29,7 +29,10 @@
 #  include <utility>
 #  include <vector>
 
+#  include "sim/editor/http_exchange.h"
 #  include "sim/editor/http_server.h"
+#  include "sim/pack/pack_files.h"
+#  include "sim/play/screen_size.h"
 #  include "sim/zip/zip_writer.h"
 #  include "tests/sim/editor_process.h"
 #  include "tests/sim/sim_tool.h"
@@ -118,19 +121,23 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
     return Post("/api/pack/try", program, changed);
   };
   std::string oversized = Post("/api/pack/try", "", zipBody);
-  oversized.replace(oversized.find("Content-Length: 0"), 17, "Content-Length: 40000000");
+  oversized.replace(oversized.find("Content-Length: 0"), 17,
+                    "Content-Length: " + std::to_string(kPackMaxFileBytes + 1));
   // Whoever lacks the token may not have the editor hold a pack's worth of memory first.
   std::string tokenless = Post("/api/pack/try", "",
                                {{"Content-Type", "application/zip"}, {"X-Velomark-Token", "0123"}});
-  tokenless.replace(tokenless.find("Content-Length: 0"), 17, "Content-Length: 1000000");
+  tokenless.replace(tokenless.find("Content-Length: 0"), 17,
+                    "Content-Length: " + std::to_string(kMaxBodyBytes + 1));
   const std::vector<Hostile> cases = {
       {"a pack without the token", packWith({{"X-Velomark-Token", ""}}), 403, "token"},
-      {"a pack-sized body without the token", tokenless, 413, "larger than 262144"},
+      {"a pack-sized body without the token", tokenless, 413,
+       "larger than " + std::to_string(kMaxBodyBytes)},
       {"a pack from another site", packWith({{"Origin", "http://attacker.example"}}), 403,
        "own page"},
       {"a pack sent as a form", packWith({{"Content-Type", "text/plain"}}), 415, "application/zip"},
       {"a zip sent to the save", Post("/api/save", program, zipBody), 415, "application/json"},
-      {"a pack larger than any HUD", oversized, 413, "larger than 34603008"},
+      {"a pack larger than any HUD", oversized, 413,
+       "larger than " + std::to_string(kPackMaxFileBytes)},
       {"a pack holding a program", Post("/api/pack/try", program, zipBody), 422, "x.asi"},
       {"a pack that is no zip", Post("/api/pack/try", "PK\x03\x04 and then nothing", zipBody), 422,
        "nothing was tried"},
@@ -215,7 +222,9 @@ TEST_F(EditorServerTest, RefusesHostileRequestsAndChangesNothing) {
       {"a preview of a huge screen",
        Post("/api/preview", R"({"values": {}, "screen": [100000, 100000]})"), 400, "screen width"},
       {"a screen one pixel taller than the largest side",
-       Post("/api/preview", R"({"values": {}, "screen": [640, 8193]})"), 400, "screen height"},
+       Post("/api/preview",
+            R"({"values": {}, "screen": [640, )" + std::to_string(kMaxScreenSide + 1) + "]}"),
+       400, "screen height"},
       {"a preview with an unknown game key",
        Post("/api/preview", R"({"values": {}, "game": {"helth": 3}})"), 400, "helth"},
       // Bytes that are not UTF-8, quoted in the answer's words: escaped, never the end of it.
@@ -356,8 +365,10 @@ TEST_F(EditorServerTest, PreviewShowsWhatLiesInTheMarginAskedFor) {
   EXPECT_EQ(rightmostPiece(""), 640);
   EXPECT_GT(rightmostPiece(R"(, "margin": [200, 100])"), 640);
   EXPECT_LE(rightmostPiece(R"(, "margin": [20, 10])"), 660);
-  for (const char* margin : {R"(, "margin": [-1, 0])", R"(, "margin": [0])",
-                             R"(, "margin": [8193, 0])", R"(, "margin": "wide")"}) {
+  const std::string tooWide = R"(, "margin": [)" + std::to_string(kMaxScreenSide + 1) + ", 0]";
+  for (const std::string& margin :
+       {std::string(R"(, "margin": [-1, 0])"), std::string(R"(, "margin": [0])"), tooWide,
+        std::string(R"(, "margin": "wide")")}) {
     const Answer refused = Send(Post("/api/preview", offRight + margin + "}"));
     EXPECT_EQ(refused.status, 400) << margin;
     EXPECT_THAT(refused.text, HasSubstr("margin")) << margin;
@@ -365,23 +376,36 @@ TEST_F(EditorServerTest, PreviewShowsWhatLiesInTheMarginAskedFor) {
 }
 
 // One largest screen side for the whole tool: the editor previews the side that --screen and
-// scenarios take (8192), and its page's size fields are filled in with it.
+// scenarios take (kMaxScreenSide), and its page's size fields are filled in with it.
 TEST_F(EditorServerTest, PreviewsTheLargestScreenSideTheCommandLineTakes) {
-  const Answer wide = Send(Post("/api/preview", R"({"values": {}, "screen": [8192, 16]})"));
+  const std::string side = std::to_string(kMaxScreenSide);
+  const Answer wide = Send(Post("/api/preview", R"({"values": {}, "screen": [)" + side + ", 16]}"));
   ASSERT_EQ(wide.status, 200) << wide.text.substr(0, 400);
-  EXPECT_THAT(wide.text, HasSubstr("\"width\":8192"));
+  EXPECT_THAT(wide.text, HasSubstr("\"width\":" + side));
   const Answer page = Send(Get("/"));
-  EXPECT_THAT(page.text, HasSubstr(R"(id="screen-width" type="number" min="1" max="8192")"));
+  EXPECT_THAT(page.text,
+              HasSubstr(R"(id="screen-width" type="number" min="1" max=")" + side + "\""));
   EXPECT_THAT(page.text, Not(HasSubstr("@MAX_SCREEN_SIDE@")));
 }
 
 // The page is modules, each asked for at once by a link the server writes for every module it
-// holds; a module served as anything but JavaScript would not run at all.
+// holds; a module served as anything but JavaScript would not run at all. The modules and the
+// style are kept by the browser for good under an address that is the page's own (another build
+// serves them under another), the page itself, which holds the run's token, never.
 TEST_F(EditorServerTest, PagePreloadsEveryModuleItServes) {
   const Answer page = Send(Get("/"));
   ASSERT_EQ(page.status, 200);
   EXPECT_THAT(page.text, Not(HasSubstr("@MODULE_PRELOADS@")));
-  EXPECT_THAT(page.text, HasSubstr(R"(<script type="module" src="/editor.js">)"));
+  EXPECT_THAT(page.text, Not(HasSubstr("@FILES@")));
+  EXPECT_THAT(page.text, HasSubstr("Cache-Control: no-store"));
+  const std::string script = R"(<script type="module" src=")";
+  const size_t scriptAt = page.text.find(script);
+  ASSERT_NE(scriptAt, std::string::npos) << page.text;
+  const std::string entry =
+      page.text.substr(scriptAt + script.size(),
+                       page.text.find('"', scriptAt + script.size()) - scriptAt - script.size());
+  ASSERT_TRUE(entry.starts_with("/files-") && entry.ends_with("/editor.js")) << entry;
+  const std::string files = entry.substr(0, entry.size() - std::string("/editor.js").size());
   const std::string link = R"(<link rel="modulepreload" href=")";
   int modules = 0;
   for (size_t at = page.text.find(link); at != std::string::npos;
@@ -391,10 +415,14 @@ TEST_F(EditorServerTest, PagePreloadsEveryModuleItServes) {
     const Answer module = Send(Get(path));
     EXPECT_EQ(module.status, 200) << path;
     EXPECT_THAT(module.text, HasSubstr("Content-Type: text/javascript")) << path;
+    EXPECT_THAT(module.text, HasSubstr("Cache-Control: max-age=31536000, immutable")) << path;
     ++modules;
   }
   EXPECT_GE(modules, 2) << page.text;
-  EXPECT_THAT(page.text, HasSubstr(link + "/state.js\">"));
+  EXPECT_THAT(page.text, HasSubstr(link + files + "/state.js\">"));
+  // The same file at its plain address, as a page of an older run may ask, is not kept.
+  EXPECT_THAT(Send(Get("/state.js")).text, HasSubstr("Cache-Control: no-store"));
+  EXPECT_EQ(Send(Get("/files-0123456789abcdef/state.js")).status, 404);
 }
 
 // The check of the edited values warns of the layout as the module draws it, and names the

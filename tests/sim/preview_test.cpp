@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "sim/play/screen_size.h"
 #include "sim/render/png_io.h"
 #include "tests/sim/sim_tool.h"
 
@@ -144,7 +145,7 @@ TEST_F(PreviewTest, TakesOnlyItsOwnOptions) {
       {{"--scenario", "scenario.json", "--screen", "800x600"}, "--screen goes with --preview"},
       {{"--preview", "--screen", "800"}, "WIDTHxHEIGHT"},
       {{"--preview", "--screen", "0x600"}, "WIDTHxHEIGHT"},
-      {{"--preview", "--screen", "8193x600"}, "WIDTHxHEIGHT"},
+      {{"--preview", "--screen", std::to_string(kMaxScreenSide + 1) + "x600"}, "WIDTHxHEIGHT"},
       {{"--preview", "--screen", "800x600px"}, "WIDTHxHEIGHT"}};
   for (const auto& [arguments, words] : cases) {
     std::vector<std::string> all = {"--game-dir", "game"};
