@@ -13,6 +13,7 @@
 #include "sim/base/private_temp.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
+#include "sim/editor/pack_session.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ void BM_EditRoundTrip(benchmark::State& state) {
   const fs::path game = GameCopy();
   {
     EditorSession session(game, VELOMARK_MODULE_PATH);
-    EditorApi api(session, kPort, kToken);
+    PackSession packs(session);
+    EditorApi api(session, packs, kPort, kToken);
     int money = 600;
     for (auto _ : state) {
       money = money == 600 ? 601 : 600;  // a new value every time

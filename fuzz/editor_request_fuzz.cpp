@@ -24,6 +24,7 @@
 #include "fuzz/game_folder.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
+#include "sim/editor/pack_session.h"
 #include "sim/editor/frame_answer.h"
 #include "sim/editor/http_exchange.h"
 
@@ -54,11 +55,13 @@ struct Editor {
   Editor()
       : settings(GameFolderPath() / "SAMPFUNCS" / "Velomark" / "Velomark.ini"),
         session(GameFolderPath(), VELOMARK_MODULE_PATH),
-        api(session, kPort, kToken),
+        packs(session),
+        api(session, packs, kPort, kToken),
         files(FilesOf(GameFolderPath())) {}
 
   fs::path settings;
   EditorSession session;
+  PackSession packs;
   EditorApi api;
   std::map<std::string, std::string> files;  // the game folder as it was made
 };

@@ -55,9 +55,7 @@ set(VELOMARK_SIM_PACK_SOURCES
 set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_api_packs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session_packs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
@@ -67,11 +65,14 @@ set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/json_depth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/loaded_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/pack_routes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/pack_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/page_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/random_token.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/request_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/settings_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/settings_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/shown_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/texture_cache.cpp

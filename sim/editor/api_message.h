@@ -18,6 +18,9 @@ struct ApiResponse {
   unsigned status = 200;
   std::string contentType;
   std::string body;
+  // Whether the browser may keep it for good: a page file whose address changes with its bytes
+  // (sim/editor/web_page.h). Anything else is never kept.
+  bool immutable = false;
 };
 
 // The header that carries the run's token (sim/editor/request_gate.h).

@@ -10,49 +10,17 @@
 
 #include "sim/base/utf8_path.h"
 #include "sim/editor/base64.h"
-#include "sim/editor/editor_settings.h"
-#include "sim/editor/editor_words.h"
 #include "sim/editor/frame_answer.h"
 #include "sim/editor/json_answer.h"
-#include "sim/editor/page_facts.h"
 #include "sim/editor/request_body.h"
 #include "sim/editor/request_text.h"
+#include "sim/editor/settings_answer.h"
 #include "sim/editor/web_page.h"
 #include "sim/play/sim_error.h"
 
 namespace {
 
 using json = nlohmann::json;
-
-const char* KindName(SettingKind kind) {
-  switch (kind) {
-    case SettingKind::kSwitch: return "switch";
-    case SettingKind::kNumber: return "number";
-    case SettingKind::kColour: return "colour";
-  }
-  return "";
-}
-
-}  // namespace
-
-// The check in every answer: its problems, each with the key the page shows it beside ("" for
-// none), their counts, and the widgets its layout warnings concern, named as the preview's boxes
-// are ("flagged").
-json CheckJson(const SettingsCheck& check) {
-  json problems = json::array();
-  for (const CheckProblem& problem : check.problems) {
-    problems.push_back(
-        {{"text", problem.text},
-         {"warning", problem.warning},
-         {"key", problem.section.empty() ? "" : problem.section + "." + problem.key}});
-  }
-  return {{"problems", std::move(problems)},
-          {"errors", check.errors},
-          {"warnings", check.warnings},
-          {"flagged", check.flagged}};
-}
-
-namespace {
 
 // The status of a save that did not save.
 unsigned NotSavedStatus(SaveOutcome outcome) {
@@ -82,23 +50,13 @@ json ChangesJson(const std::vector<KeyChange>& changes) {
   return list;
 }
 
-json PlacesJson(const std::string& text) {
-  json places = json::object();
-  for (const SettingText& key : EditorKeys()) {
-    const ValuePlace place = PlaceOf(text, key.section, key.key);
-    places[key.section + "." + key.key] = {{"at", place.at},
-                                           {"length", place.length},
-                                           {"before", place.before},
-                                           {"after", place.after},
-                                           {"newSection", place.newSection}};
-  }
-  return places;
-}
-
 }  // namespace
 
-EditorApi::EditorApi(EditorSession& session, uint16_t port, std::string token)
-    : session_(session), gate_(port, std::move(token)) {}
+EditorApi::EditorApi(EditorSession& session, PackSession& packs, uint16_t port, std::string token)
+    : session_(session),
+      packs_(packs),
+      packRoutes_(session, packs),
+      gate_(port, std::move(token)) {}
 
 ApiResponse EditorApi::Handle(const ApiRequest& request) {
   if (std::optional<ApiResponse> refusal = gate_.RefusedHost(request)) return *refusal;
@@ -135,40 +93,14 @@ ApiResponse EditorApi::Route(const ApiRequest& request, std::string_view path) {
   if (path == "/api/check" && changes) return Check(request.body);
   if (path == "/api/save" && changes) return Save(request.body);
   if (changes) {
-    if (std::optional<ApiResponse> answer = PackRoute(request, path)) return *answer;
+    if (std::optional<ApiResponse> answer = packRoutes_.Route(request, path)) return *answer;
   }
   return ErrorResponse(
       404, "no such request: " + QuotedRequestText(request.method) + " " + QuotedRequestText(path));
 }
 
 ApiResponse EditorApi::Settings(const std::string& intro) {
-  return JsonResponse(200, SettingsJson(intro));
-}
-
-json EditorApi::SettingsJson(const std::string& intro) {
-  json settings = json::array();
-  for (const EditorSetting& setting : EditorSettings()) {
-    settings.push_back(
-        {{"section", setting.section}, {"key", setting.key}, {"kind", KindName(setting.kind)}});
-  }
-  const LoadedSettings& loaded = session_.Loaded();
-  json body = CheckJson(session_.Check(loaded.text));
-  body["file"] = Utf8Of(session_.SettingsPath());
-  body["folder"] = session_.Folder();
-  body["existed"] = loaded.existed;
-  body["revision"] = loaded.revision;
-  body["settings"] = std::move(settings);
-  body["words"] = SettingWordsJson();
-  body["presets"] = PresetsJson();
-  body["page"] = PageFactsJson();
-  body["values"] = ShownValuesOf(loaded);
-  // The file's bytes and where each value goes in them: the page makes the edited file itself
-  // when the editor no longer answers.
-  body["base64"] = Base64(loaded.text);
-  body["places"] = PlacesJson(loaded.text);
-  body["message"] = intro;
-  body["pack"] = PackJson();
-  return body;
+  return JsonResponse(200, SettingsAnswer(session_, packRoutes_.PackJson(), intro));
 }
 
 // The file a request's values were edited from: its "revision", one this editor gave, or the
@@ -191,8 +123,8 @@ ApiResponse EditorApi::Preview(const std::string& body) {
   const PreviewGame game = ReadPreviewGame(root);
   const std::string text = session_.EditedText(values, EditedFrom(root));
   if (ReadPackStage(root)) {
-    if (session_.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
-    return FrameResponse(session_.RenderPack(text, game.scenario, game.margin));
+    if (packs_.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
+    return FrameResponse(packs_.Render(text, game.scenario, game.margin));
   }
   return FrameResponse(session_.Render(text, game.scenario, game.margin));
 }

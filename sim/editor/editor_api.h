@@ -12,9 +12,9 @@
 //   POST /api/check     the check of the edited values (the page asks once an edit has settled)
 //   POST /api/save      the edited values written into the file, when it is still the revision
 //                       they were edited from (sim/editor/editor_session.h)
-//   HUD packs (editor_api_packs.cpp), each answered with the pack being tried ("pack", null for
-//   none); the three that change the game folder also with the settings as GET /api/settings
-//   gives them, read again:
+//   HUD packs (sim/editor/pack_routes.h), each answered with the pack being tried ("pack", null
+//   for none); the three that change the game folder also with the settings as GET
+//   /api/settings gives them, read again, and what changed ("done"):
 //   POST /api/pack/try      the zip's bytes (application/zip): the pack tried, all it holds shown,
 //                           or refused with each entry named; a preview with "stage": "pack"
 //                           draws it
@@ -37,16 +37,15 @@
 
 #include "sim/editor/api_message.h"
 #include "sim/editor/editor_session.h"
+#include "sim/editor/pack_routes.h"
+#include "sim/editor/pack_session.h"
 #include "sim/editor/request_gate.h"
-
-// The check in every answer: its problems, each with the key the page shows it beside, their
-// counts, and the widgets its layout warnings concern.
-nlohmann::json CheckJson(const SettingsCheck& check);
 
 class EditorApi {
  public:
-  // port: the one the server listens on; token: the run's secret.
-  EditorApi(EditorSession& session, uint16_t port, std::string token);
+  // packs: the HUD packs beside the session; port: the one the server listens on; token: the
+  // run's secret.
+  EditorApi(EditorSession& session, PackSession& packs, uint16_t port, std::string token);
 
   ApiResponse Handle(const ApiRequest& request);
 
@@ -57,15 +56,9 @@ class EditorApi {
   ApiResponse Check(const std::string& body);
   ApiResponse Save(const std::string& body);
   const LoadedSettings& EditedFrom(const nlohmann::json& root) const;
-  nlohmann::json SettingsJson(const std::string& intro);
-
-  // HUD packs (editor_api_packs.cpp); none when the path is not a pack's.
-  std::optional<ApiResponse> PackRoute(const ApiRequest& request, std::string_view path);
-  ApiResponse TryPack(const std::string& body);
-  ApiResponse ChangeHud(const std::string& body, std::string_view path);
-  ApiResponse SharePack(const std::string& body);
-  nlohmann::json PackJson() const;
 
   EditorSession& session_;
+  PackSession& packs_;
+  PackRoutes packRoutes_;
   RequestGate gate_;
 };

@@ -1,5 +1,6 @@
 // Sections: reading the settings file and the words of a save that wrote nothing; the private
-// folder; the edited text, its check and preview; saving.
+// folder; the edited text, its check and preview; saving; what the HUD packs beside the session
+// use.
 #include "sim/editor/editor_session.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include "sim/base/scratch_folder.h"
 #include "sim/base/utf8_path.h"
 #include "sim/editor/texture_cache.h"
-#include "sim/editor/tried_pack.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
 #include "sim/play/snapshot_renderer.h"
@@ -37,6 +37,23 @@ SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
       return SaveOutcome::kFailed;
   }
 }
+
+// The plug-in checks and draws in the current folder; the checks of a pack and an export's
+// preview enter folders of their own. Previews of the installed HUD are drawn in the session's
+// private folder, entered again when this goes.
+class BackIn {
+ public:
+  explicit BackIn(fs::path folder) : folder_(std::move(folder)) {}
+  ~BackIn() {
+    std::error_code ignored;
+    fs::current_path(folder_, ignored);
+  }
+  BackIn(const BackIn&) = delete;
+  BackIn& operator=(const BackIn&) = delete;
+
+ private:
+  fs::path folder_;
+};
 
 }  // namespace
 
@@ -88,7 +105,6 @@ void EditorSession::CopyGameFolder() {
 }
 
 EditorSession::~EditorSession() {
-  tried_.reset();
   std::error_code error;
   // A folder in use cannot be removed on Windows.
   fs::current_path(fs::temp_directory_path(error), error);
@@ -213,4 +229,28 @@ SaveResult EditorSession::Save(const SaveRequest& request) {
   Serve(SettingsOf(text));
   result.revision = latest_;
   return result;
+}
+
+// ---- what the HUD packs beside the session use
+
+void EditorSession::Elsewhere(const std::function<void()>& work) {
+  const BackIn back(privateRoot_);
+  work();
+}
+
+Preview EditorSession::DrawIn(const fs::path& folder, const Scenario& scenario,
+                              ScreenMargin margin) {
+  const BackIn back(privateRoot_);
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error) throw SimError("cannot enter " + Utf8Of(folder) + ": " + error.message());
+  return DrawHere(scenario, margin, nullptr);
+}
+
+void EditorSession::FollowGameFolder() {
+  const BackIn back(privateRoot_);
+  Reload();
+  CopyGameFolder();
+  ForgetCachedTextures();
+  glyphMemo_ = MoneyGlyphMemo();
 }

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,13 +23,12 @@
 #include "sim/editor/settings_document.h"
 #include "sim/editor/shown_text.h"
 #include "sim/editor/widget_boxes.h"
-#include "sim/pack/pack_install.h"
+#include "sim/play/game_target.h"
 #include "sim/play/scenario.h"
 #include "sim/play/settings_check.h"
 #include "sim/play/widget_draws.h"
 
 class ScratchFolder;  // sim/base/scratch_folder.h
-class TriedPack;      // sim/editor/tried_pack.h
 
 // A preview: the frame as the pieces where something was drawn (sim/editor/frame_pieces.h), the
 // rest of it transparent, and where each widget drew. Its check is asked for apart (Check): the
@@ -121,28 +119,22 @@ class EditorSession {
   // the session has served (Served).
   SaveResult Save(const SaveRequest& request);
 
-  // ---- HUD packs (editor_session_packs.cpp). Nothing but an install, an undo or going back
-  // to the bundled HUD writes to the game folder; each is an install of sim/pack/pack_install.h,
-  // after which the session follows the game folder: the settings read again (a new revision),
-  // the private copy's textures copied again and the decoded ones forgotten.
+  // ---- for the HUD packs beside the session (sim/editor/pack_session.h)
 
-  // Tries a pack read already and not refused, showing all it holds. Throws SimError when it
-  // cannot be laid out.
-  void TryPack(std::span<const uint8_t> zip, PackReading reading);
-  // The pack being tried, or null.
-  const TriedPack* Tried() const { return tried_.get(); }
-  // Shows another part of the pack being tried (there must be one).
-  void ShowPackPart(PackPart part);
-  void ForgetPack();
-  // The pack being tried (there must be one), as Render draws the installed HUD; the edited
-  // text is drawn only when the pack's own settings are not shown.
-  Preview RenderPack(const std::string& text, const Scenario& scenario, ScreenMargin margin = {});
-  // Installs the part of the pack being tried (there must be one), or of the bundled HUD.
-  PackInstall InstallTried(PackPart part);
-  PackInstall InstallBundled(PackPart part);
-  PackUndo UndoInstall();
-  // The game folder's HUD as a pack to share (sim/pack/pack_export.h).
-  std::vector<uint8_t> ExportHud(const std::string& name, const std::string& author);
+  // The game folder and the plug-in the session works on.
+  GameTarget Game() const { return {gameDir_, modulePath_}; }
+  // The program named in the About.txt of a shared HUD.
+  const std::string& MadeWith() const { return madeWith_; }
+  // Runs work, which may enter other folders (the plug-in checks and draws in the current
+  // folder), and enters the session's private folder again afterwards, however work ends.
+  void Elsewhere(const std::function<void()>& work);
+  // Draws the scenario's last frame with the settings and textures of another folder (a tried
+  // pack's), keeping nothing of it for the next preview.
+  Preview DrawIn(const std::filesystem::path& folder, const Scenario& scenario,
+                 ScreenMargin margin);
+  // After the game folder's HUD changed: its settings read again (a new revision), the private
+  // copy's textures copied again and the decoded ones forgotten.
+  void FollowGameFolder();
 
  private:
   void Serve(LoadedSettings settings);
@@ -150,8 +142,6 @@ class EditorSession {
   void CopyGameFolder();
   // Draws the scenario's last frame with the settings and textures of the current folder.
   Preview DrawHere(const Scenario& scenario, ScreenMargin margin, MoneyGlyphMemo* memo) const;
-  PackInstall Install(const std::function<PackInstall(const GameTarget&)>& install);
-  void FollowGameFolder();
 
   std::filesystem::path gameDir_;
   std::filesystem::path settingsPath_;
@@ -172,5 +162,4 @@ class EditorSession {
   // Of the last preview of the installed HUD, for the next; forgotten when the game folder's
   // textures change. A tried pack's previews keep none: its look and layout are its own.
   MoneyGlyphMemo glyphMemo_;
-  std::unique_ptr<TriedPack> tried_;
 };

@@ -145,7 +145,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         static_cast<http::status>(answer.status), 11);
     response->set(http::field::server, "velomark-sim");
     response->set(http::field::content_type, answer.contentType);
-    response->set(http::field::cache_control, "no-store");
+    response->set(http::field::cache_control,
+                  answer.immutable ? "max-age=31536000, immutable" : "no-store");
     response->set("X-Content-Type-Options", "nosniff");
     response->set("X-Frame-Options", "DENY");
     response->set("Referrer-Policy", "no-referrer");

@@ -26,6 +26,7 @@ extern char** environ;
 #include "sim/editor/editor_session.h"
 #include "sim/editor/folder_port.h"
 #include "sim/editor/http_server.h"
+#include "sim/editor/pack_session.h"
 #include "sim/editor/random_token.h"
 #include "sim/pack/pack_reading.h"
 #include "sim/play/sim_error.h"
@@ -51,7 +52,7 @@ void OpenBrowser(const std::string& address) {
 }
 
 // The pack the page opens with, refused before anything is served as --check --pack refuses it.
-void TryPackFile(EditorSession& session, const std::filesystem::path& pack) {
+void TryPackFile(PackSession& packs, const std::filesystem::path& pack) {
   if (std::filesystem::file_size(pack) > kPackMaxFileBytes) {
     throw SimError(Utf8Of(pack) + ": the pack is larger than any HUD; nothing was tried");
   }
@@ -60,14 +61,15 @@ void TryPackFile(EditorSession& session, const std::filesystem::path& pack) {
   if (!ReadWholeFile(Utf8Of(pack), bytes, error)) throw SimError(error);
   PackReading reading = ReadPack(bytes);
   if (reading.Refused()) throw SimError(RefusalMessage(reading.refusals, "nothing was tried"));
-  session.TryPack(bytes, std::move(reading));
+  packs.Try(bytes, std::move(reading));
   std::cout << "velomark-sim: trying the HUD pack " << Utf8Of(pack) << '\n';
 }
 
 int Serve(const EditorRequest& request) {
   EditorSession session(request.game.gameDir, request.game.module,
                         std::string("velomark-sim ") + VELOMARK_PRODUCT_VERSION);
-  if (!request.pack.empty()) TryPackFile(session, request.pack);
+  PackSession packs(session);
+  if (!request.pack.empty()) TryPackFile(packs, request.pack);
   const std::string token = RandomHex128();  // known only to the page served
   std::unique_ptr<EditorApi> api;
   const uint16_t ownPort = FolderPort(session.Folder());
@@ -77,7 +79,7 @@ int Serve(const EditorRequest& request) {
   ServeOnLoopback(
       ports, token,
       [&](uint16_t port) {
-        api = std::make_unique<EditorApi>(session, port, token);
+        api = std::make_unique<EditorApi>(session, packs, port, token);
         const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
         if (!request.serving.port && port != ownPort) {
           std::cout << "velomark-sim: this game folder's own port " << ownPort

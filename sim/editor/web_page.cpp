@@ -1,7 +1,9 @@
 #include "sim/editor/web_page.h"
 
+#include <cstdio>
 #include <utility>
 
+#include "sim/base/checksum.h"
 #include "sim/editor/game_fields.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_text.h"
@@ -19,6 +21,8 @@ constexpr std::string_view kModulesPlaceholder = "@MODULE_PRELOADS@";
 // The game state the first preview plays: the page asks for it before the game state's fields,
 // which come with the settings, are built.
 constexpr std::string_view kFirstGamePlaceholder = "@FIRST_GAME@";
+constexpr std::string_view kFilesPlaceholder = "@FILES@";
+constexpr std::string_view kPagePath = "/index.html";
 constexpr std::string_view kModuleExtension = ".js";
 
 void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
@@ -33,6 +37,7 @@ std::string ModulePreloads() {
   for (const WebFile& file : WebFiles()) {
     if (!file.path.ends_with(kModuleExtension)) continue;
     links += "<link rel=\"modulepreload\" href=\"";
+    links += WebFilesAddress();
     links += file.path;
     links += "\">\n";
   }
@@ -48,15 +53,36 @@ const WebFile* FindWebFile(std::string_view path) {
   return nullptr;
 }
 
+const std::string& WebFilesAddress() {
+  static const std::string address = [] {
+    std::string all;
+    for (const WebFile& file : WebFiles()) {
+      all += file.path;
+      all += '\0';
+      all += file.contents;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Checksum(all)));
+    return "/files-" + std::string(hex);
+  }();
+  return address;
+}
+
 ApiResponse ServeWebPage(const std::string& method, std::string_view path,
                          const std::string& token) {
   if (method != "GET") return ErrorResponse(405, "only GET is allowed here");
-  const WebFile* file = FindWebFile(path == "/" ? "/index.html" : path);
+  const bool kept = path.starts_with(WebFilesAddress() + "/");
+  if (kept) path.remove_prefix(WebFilesAddress().size());
+  const WebFile* file = FindWebFile(path == "/" ? kPagePath : path);
   if (file == nullptr) return ErrorResponse(404, "no such page: " + QuotedRequestText(path));
   std::string body(file->contents);
+  if (file->path != kPagePath) {
+    return {200, std::string(file->contentType), std::move(body), kept};
+  }
   ReplaceAll(body, kTokenPlaceholder, token);
   ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
   ReplaceAll(body, kModulesPlaceholder, ModulePreloads());
   ReplaceAll(body, kFirstGamePlaceholder, FirstPreviewGameJson().dump());
+  ReplaceAll(body, kFilesPlaceholder, WebFilesAddress());
   return {200, std::string(file->contentType), std::move(body)};
 }

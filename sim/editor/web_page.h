@@ -1,7 +1,11 @@
-// The editor's page as served: its files (sim/editor/web_files.h) with the run's token, the
-// largest screen side, a preload of every module and the game state of the first preview
-// (sim/editor/game_fields.h) written in where the files hold @TOKEN@, @MAX_SCREEN_SIDE@,
-// @MODULE_PRELOADS@ and @FIRST_GAME@.
+// The editor's page as served: index.html with the run's token, the largest screen side, a
+// preload of every module, the game state of the first preview (sim/editor/game_fields.h) and
+// the address of the page's files written in where it holds @TOKEN@, @MAX_SCREEN_SIDE@,
+// @MODULE_PRELOADS@, @FIRST_GAME@ and @FILES@; the other files (sim/editor/web_files.h) as they
+// are. Under the address @FILES@ stands for, "/files-" and a checksum of every file of the page,
+// the browser keeps them for good: another build's page has another address, and a page opened
+// again (the editor of a game folder answers at the same address on every run) loads no module
+// from the editor. index.html itself, which holds the run's token, is never kept.
 #pragma once
 
 #include <string>
@@ -9,7 +13,11 @@
 
 #include "sim/editor/api_message.h"
 
-// The answer to a request for the page's file at path ("/" is "/index.html"): only GET is
-// allowed, and a path that names none of the files is not found.
+// The answer to a request for the page's file at path ("/" is "/index.html"; a file also under
+// the page's files' address): only GET is allowed, and a path that names none of the files is
+// not found.
 ApiResponse ServeWebPage(const std::string& method, std::string_view path,
                          const std::string& token);
+
+// The address the page's files are kept under by the browser: "/files-" and the checksum.
+const std::string& WebFilesAddress();

@@ -1,7 +1,5 @@
-// The editor's routes for HUD packs (sim/editor/editor_api.h): trying one beside the installed
-// HUD, installing it, undoing an install, going back to the bundled HUD and sharing the HUD.
-// The page reads the answers as data: the pack's parts, its check, the entries refused or not
-// installed, each a field of its own.
+#include "sim/editor/pack_routes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <span>
@@ -11,11 +9,11 @@
 
 #include "sim/base/utf8_path.h"
 #include "sim/editor/base64.h"
-#include "sim/editor/editor_api.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/loaded_settings.h"
 #include "sim/editor/request_body.h"
 #include "sim/editor/request_gate.h"
+#include "sim/editor/settings_answer.h"
 #include "sim/editor/tried_pack.h"
 #include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_reading.h"
@@ -25,15 +23,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-const char* PartName(PackPart part) {
-  switch (part) {
-    case PackPart::kBoth: return "both";
-    case PackPart::kLayout: return "layout";
-    case PackPart::kLook: return "look";
-  }
-  return "";
-}
 
 json RefusalsJson(const std::vector<PackRefusal>& refusals) {
   json list = json::array();
@@ -48,21 +37,24 @@ std::span<const uint8_t> BytesOf(const std::string& body) {
   return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
-const TriedPack& TriedOrRefused(const EditorSession& session) {
-  if (session.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
-  return *session.Tried();
+const TriedPack& TriedOrRefused(const PackSession& packs) {
+  if (packs.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
+  return *packs.Tried();
 }
 
 }  // namespace
 
-std::optional<ApiResponse> EditorApi::PackRoute(const ApiRequest& request, std::string_view path) {
+PackRoutes::PackRoutes(EditorSession& session, PackSession& packs)
+    : session_(session), packs_(packs) {}
+
+std::optional<ApiResponse> PackRoutes::Route(const ApiRequest& request, std::string_view path) {
   if (path == kPackUploadPath) return TryPack(request.body);
   if (path == "/api/pack/share") return SharePack(request.body);
   if (path == "/api/pack/show") {
     const PackPart part = ReadPackPart(ParseBody(request.body));
-    TriedOrRefused(session_);
+    TriedOrRefused(packs_);
     try {
-      session_.ShowPackPart(part);
+      packs_.ShowPart(part);
     } catch (const SimError& error) {  // a part the pack does not hold
       throw Refused{422, error.what()};
     }
@@ -70,7 +62,7 @@ std::optional<ApiResponse> EditorApi::PackRoute(const ApiRequest& request, std::
   }
   if (path == "/api/pack/forget") {
     ParseBody(request.body);
-    session_.ForgetPack();
+    packs_.Forget();
     return JsonResponse(200, {{"pack", PackJson()}});
   }
   if (path == "/api/pack/install" || path == "/api/pack/bundled" || path == "/api/pack/undo") {
@@ -79,13 +71,13 @@ std::optional<ApiResponse> EditorApi::PackRoute(const ApiRequest& request, std::
   return std::nullopt;
 }
 
-json EditorApi::PackJson() const {
-  const TriedPack* tried = session_.Tried();
+json PackRoutes::PackJson() const {
+  const TriedPack* tried = packs_.Tried();
   if (tried == nullptr) return nullptr;
   const PackReading& reading = tried->Reading();
   const PackTrial& trial = tried->Trial();
   json answer = {{"layout", reading.HasLayout()},        {"look", reading.HasLook()},
-                 {"part", PartName(tried->Part())},      {"ownLayout", tried->ShowsItsLayout()},
+                 {"part", NameOf(tried->Part())},        {"ownLayout", tried->ShowsItsLayout()},
                  {"notInstalled", reading.notInstalled}, {"undecodable", trial.undecodable},
                  {"installable", trial.Installable()},   {"check", CheckJson(trial.check)}};
   // The values the stage draws while the pack's settings are shown: the page shows them too.
@@ -99,15 +91,15 @@ json EditorApi::PackJson() const {
   return answer;
 }
 
-ApiResponse EditorApi::TryPack(const std::string& body) {
+ApiResponse PackRoutes::TryPack(const std::string& body) {
   PackReading reading = ReadPack(BytesOf(body));
   if (reading.Refused()) {  // the pack tried before is not shown beside a refusal
-    session_.ForgetPack();
+    packs_.Forget();
     return JsonResponse(422, {{"error", RefusalMessage(reading.refusals, "nothing was tried")},
                               {"refusals", RefusalsJson(reading.refusals)},
                               {"pack", nullptr}});
   }
-  session_.TryPack(BytesOf(body), std::move(reading));
+  packs_.Try(BytesOf(body), std::move(reading));
   return JsonResponse(200, {{"pack", PackJson()}});
 }
 
@@ -115,21 +107,20 @@ ApiResponse EditorApi::TryPack(const std::string& body) {
 // settings read again and what changed ("done"), which the page tells in its words. A refusal
 // changes nothing; a game folder this program may not write is told as a save tells it, with the
 // pack to put in place by hand.
-ApiResponse EditorApi::ChangeHud(const std::string& body, std::string_view path) {
+ApiResponse PackRoutes::ChangeHud(const std::string& body, std::string_view path) {
   const json root = ParseBody(body);
   json done = json::object();
   try {
     if (path == "/api/pack/undo") {
-      const PackUndo undo = session_.UndoInstall();
+      const PackUndo undo = packs_.UndoInstall();
       done = {{"restored", undo.restored},
               {"removed", undo.removed},
               {"backup", Utf8Of(undo.backup.filename())}};
     } else {
       const PackPart part = ReadPackPart(root);
       const bool bundled = path == "/api/pack/bundled";
-      if (!bundled) TriedOrRefused(session_);
-      const PackInstall install = bundled ? session_.InstallBundled(part)
-                                          : session_.InstallTried(part);
+      if (!bundled) TriedOrRefused(packs_);
+      const PackInstall install = bundled ? packs_.InstallBundled(part) : packs_.InstallTried(part);
       done = {{"written", install.written},
               {"changed", install.changed},
               {"notInstalled", install.notInstalled},
@@ -148,14 +139,14 @@ ApiResponse EditorApi::ChangeHud(const std::string& body, std::string_view path)
   } catch (const SimError& error) {
     return JsonResponse(422, {{"error", error.what()}});
   }
-  json answer = SettingsJson("");
+  json answer = SettingsAnswer(session_, PackJson(), "");
   answer["done"] = std::move(done);
   return JsonResponse(200, answer);
 }
 
-ApiResponse EditorApi::SharePack(const std::string& body) {
+ApiResponse PackRoutes::SharePack(const std::string& body) {
   const SharingWords words = ReadSharingWords(ParseBody(body));
-  const std::vector<uint8_t> pack = session_.ExportHud(words.name, words.author);
+  const std::vector<uint8_t> pack = packs_.ExportHud(words.name, words.author);
   const std::string name = (words.name.empty() ? std::string("Velomark HUD") : words.name) + ".zip";
   return JsonResponse(
       200, {{"download",
