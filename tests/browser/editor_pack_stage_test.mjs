@@ -118,6 +118,8 @@ async function main() {
                      'the panel does not show the pack\'s Money fX while the pack is shown');
         assert.equal(await page.locator('#setting-Money-fX').isEditable(), false,
                      'the panel takes edits that the pack on the stage does not show');
+        assert.equal(await page.locator('#save').isDisabled(), true,
+                     'Save would write the player\'s settings while the pack\'s are shown');
         await showStage(page, 'installed');
         assert.equal(await page.inputValue('#setting-Money-fX'), ownFx,
                      'the panel does not show the player\'s own value with their HUD shown');

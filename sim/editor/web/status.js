@@ -1,5 +1,5 @@
 // The header's status, written here alone: the message line with whatever it offers (a download,
-// a choice), "unsaved changes", and whether Undo and Redo can.
+// a choice), "unsaved changes", and which of the header's actions can be taken.
 import {$, make} from './dom.js';
 import * as state from './state.js';
 
@@ -29,8 +29,12 @@ export const counted = (count, noun) => count + ' ' + noun + (count === 1 ? '' :
 
 export const statusText = () => $('#status').textContent;
 
+// Saving and reverting, too, are of the player's own settings: not while a pack's are shown.
 export function showEditState() {
+  const packs = state.showsPackSettings();
   $('#unsaved').hidden = !state.hasUnsavedChanges();
   $('#undo').disabled = !state.canUndo();
   $('#redo').disabled = !state.canRedo();
+  $('#save').disabled = packs;
+  $('#revert').disabled = packs;
 }
