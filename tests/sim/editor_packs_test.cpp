@@ -172,6 +172,7 @@ TEST_F(EditorPacksTest, UndoRestoresTheHudByteForByte) {
   const Answer look = Call("/api/pack/install", R"({"part": "look"})");
   ASSERT_EQ(look.status, 200) << look.text;
   EXPECT_EQ(BodyOf(look)["done"]["written"], json::array({"characters/0.png"}));
+  EXPECT_EQ(BodyOf(look)["done"]["changed"], json::array({"characters/0.png"}));
   EXPECT_NE(Frame("installed"), installed) << "the new look is not drawn";
   const Answer undone = Call("/api/pack/undo");
   ASSERT_EQ(undone.status, 200) << undone.text;

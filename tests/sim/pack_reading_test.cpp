@@ -212,6 +212,11 @@ std::vector<uint8_t> TwoHuds() {
 
 std::vector<uint8_t> NoHud() { return Pack({{"read me.txt", Bytes("hello")}}); }
 
+// A pack zipped once more, under any name: the refusal asks for it to be unzipped.
+std::vector<uint8_t> ZipInZip() {
+  return Pack({{"their HUD.bin", Pack({{"Velomark.ini", Bytes(kSettings)}})}});
+}
+
 std::vector<uint8_t> CutShort() {
   std::vector<uint8_t> truncated = HudWith({"about.txt", Bytes("hi")});
   truncated.resize(truncated.size() / 2);
@@ -299,6 +304,7 @@ std::vector<RefusedCase> RefusedCases() {
       {"BrokenCrc", {}, "Velomark.ini", "its checksum does not match", BrokenCrc},
       {"TwoHuds", {}, "", "more than one HUD: `a/Velomark.ini` and `b/Velomark.ini`", TwoHuds},
       {"NoHud", {}, "", "the pack holds no HUD", NoHud},
+      {"ZipInZip", {}, "", "only another zip, `their HUD.bin`: unzip it first", ZipInZip},
       {"CutShort", {}, "", "the pack is cut short", CutShort},
       {"NotAZip", {}, "", "the pack is not a zip archive", NotAZip},
   };
