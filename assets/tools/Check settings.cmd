@@ -5,7 +5,8 @@ rem it) and keeps the window open. The exit status is the check's: 0 when the se
 rem when it found a problem, 2 when the folder or the tool could not be used.
 setlocal
 chcp 65001 >nul
-set "given=%~f1"
+rem The folder as given: asking cmd for its full path stops it at paths over 260 characters.
+set "given=%~1"
 pushd "%~dp0program"
 call "game folder.cmd"
 popd

@@ -5,7 +5,8 @@ rem web browser. The window stays open while the editor runs; on a failure it sh
 rem The exit status is the tool's.
 setlocal
 chcp 65001 >nul
-set "given=%~f1"
+rem The folder as given: asking cmd for its full path stops it at paths over 260 characters.
+set "given=%~1"
 pushd "%~dp0program"
 call "game folder.cmd"
 popd

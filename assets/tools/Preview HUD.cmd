@@ -6,7 +6,8 @@ rem when the game folder is not theirs to write), and opens that folder.
 rem On a failure the window stays open with the reason. The exit status is the tool's.
 setlocal
 chcp 65001 >nul
-set "given=%~f1"
+rem The folder as given: asking cmd for its full path stops it at paths over 260 characters.
+set "given=%~1"
 pushd "%~dp0program"
 call "game folder.cmd"
 popd

@@ -6,7 +6,8 @@ rem newest backup in SAMPFUNCS\Velomark\backups (which then goes: the next undo 
 rem further back). The window stays open with what it did. The exit status is the tool's.
 setlocal
 chcp 65001 >nul
-set "given=%~f1"
+rem The folder as given: asking cmd for its full path stops it at paths over 260 characters.
+set "given=%~1"
 pushd "%~dp0program"
 call "game folder.cmd"
 popd

@@ -9,7 +9,11 @@
 #   - the preview's snapshots have the native preview's pixels, file for file;
 #   - a preview in the way of a player's file stops with one line naming it and exit status 2;
 #   - a game folder longer than Windows' old limit of 260 characters, where Windows' settings
-#     reader reads nothing, is checked with an error saying so.
+#     reader reads nothing, is checked with an error saying so;
+#   - unzipped into a game folder, every tool opened there with a double-click (no argument)
+#     works on that game folder, and changes nothing outside its folder but what it is for;
+#   - an update while the game holds its plug-in says to close the game and changes nothing;
+#     "Undo last install.cmd" and "Back to the bundled HUD.cmd" do what they say.
 #
 # Usage: scripts/stages/test_windows_tools.sh [NATIVE_BUILD]   (default build/test)
 set -euo pipefail
@@ -234,10 +238,11 @@ editor_cmd() {
 }
 
 # The tools unzipped into a game folder, as "Extract here" does, beside the game folder's own
-# SAMPFUNCS.dll (here not a DLL at all, so that loading it would fail the run), and run from
-# there, the game folder being the current one: nothing outside the tools' folder is added or
-# changed by the unzipping and the check; the preview adds only its own folder; the editor,
-# trying a pack, and the game folder found by the tools from where they sit.
+# SAMPFUNCS.dll (here not a DLL at all, so that loading it would fail the run), and opened there
+# with a double-click, as Explorer runs them: no argument, the tools' folder the current one.
+# Nothing outside the tools' folder is added or changed by the unzipping and the check; the
+# preview adds only its own folder; the editor, trying a pack, and the game folder found by the
+# tools from where they sit.
 inside="$work/Мои игры/Игра с инструментами"
 make_game "$inside"
 echo "the game folder's own host framework" >"$inside/SAMPFUNCS.dll"
@@ -252,16 +257,22 @@ unchanged_inside() {
 }
 unchanged_inside "after the tools were unzipped into it"
 status=0
-run_cmd_in "$inside" "$tools_folder/Check settings.cmd" "$work/results/inside.check" \
-  "$(windows_path "$inside")" || status=$?
-if [ "$status" -ne 0 ] || ! grep -qx 'settings OK' "$work/results/inside.check"; then
-  fail "Check settings.cmd in the game folder: status $status: $(cat "$work/results/inside.check")"
+run_cmd_in "$inside_tools" "Check settings.cmd" "$work/results/inside.check" || status=$?
+if [ "$status" -ne 0 ] || ! grep -qx 'settings OK' "$work/results/inside.check" ||
+  ! grep -qF "the game folder $(windows_path "$inside")" "$work/results/inside.check"; then
+  fail "Check settings.cmd opened in the game folder: status $status:" \
+    "$(cat "$work/results/inside.check")"
 fi
-if ! run_cmd_in "$inside" "$tools_folder/Preview HUD.cmd" "$work/results/inside.preview" \
-  "$(windows_path "$inside")" || [ -z "$(ls "$inside/Velomark preview" 2>/dev/null)" ]; then
-  fail "Preview HUD.cmd in the game folder: $(cat "$work/results/inside.preview")"
+if ! run_cmd_in "$inside_tools" "Preview HUD.cmd" "$work/results/inside.preview" ||
+  [ -z "$(ls "$inside/Velomark preview" 2>/dev/null)" ]; then
+  fail "Preview HUD.cmd opened in the game folder: $(cat "$work/results/inside.preview")"
 fi
-unchanged_inside "the check and the preview run from the tools in the game folder"
+unchanged_inside "the check and the preview opened from the tools in the game folder"
+if ! editor_cmd "$inside_tools" "Edit layout.cmd" "$work/results/inside.edit-cmd" ||
+  ! grep -qF "$(windows_path "$inside")\\SAMPFUNCS" "$work/results/inside.edit-cmd" ||
+  ! grep -q '"Components.bMoney":"true"' "$work/results/inside.edit-cmd.settings"; then
+  fail "Edit layout.cmd opened in the game folder: $(cat "$work/results/inside.edit-cmd")"
+fi
 if ! editor_cmd "$inside" "$tools_programs/velomark-sim.exe" "$work/results/inside.edit" --edit \
   --no-browser --port 0 --game-dir "$(windows_path "$inside")" ||
   ! grep -q '"Components.bMoney":"true"' "$work/results/inside.edit.settings"; then
@@ -410,13 +421,50 @@ if [ "$status" -ne 2 ] || ! grep -q 'into this window' "$work/results/try-alone"
 fi
 
 # Updating: "Update Velomark.cmd" installs the Velomark.zip dropped on it into the game folder the
-# tools sit in, over an older plug-in (here: other bytes), keeping the player's settings; the
-# undo brings the old install back.
+# tools sit in, over an older plug-in (here: other bytes), keeping the player's settings;
+# "Undo last install.cmd", opened there, brings the old install back.
 cp "$windows_x86_64/Velomark.zip" "$work/Velomark.zip"
 chmod u+w "$inside/SAMPFUNCS/Velomark/Velomark.ini" "$inside/SAMPFUNCS/Velomark.sf"
 sed -i '/^\[Money\]/,/^\[/ s/^fX=.*/fX=444/' "$inside/SAMPFUNCS/Velomark/Velomark.ini"
 echo "an older plug-in" >>"$inside/SAMPFUNCS/Velomark.sf"
 listing "$inside" >"$work/results/inside.before"
+
+# First while the game runs, holding its plug-in: hold.cmd holds the file as Windows holds a
+# loaded plug-in, open with others let only read it (cmd's redirection of input opens it so),
+# until the stage stops it; held.cmd says "Sharing violation." once that holds (appending nothing
+# to the file writes nothing when it does not). The update must say to close the game, and
+# change nothing.
+printf '@echo off\r\nping -n 200 127.0.0.1 >nul <"%%~1"\r\n' >"$work/hold.cmd"
+printf '@echo off\r\ntype nul >>"%%~1"\r\n' >"$work/held.cmd"
+plugin_shown=$(windows_path "$inside/SAMPFUNCS/Velomark.sf")
+(cd "$work" && limited "$wine_editor_limit" "a game holding its plug-in" "$wine" hold.cmd \
+  "$plugin_shown" </dev/null >"$work/results/hold" 2>&1) &
+holder=$!
+held=no
+for _ in $(seq 60); do
+  if (cd "$work" && limited "$wine_run_limit" "whether the plug-in is held" "$wine" held.cmd \
+    "$plugin_shown" </dev/null 2>&1) | grep -q 'Sharing violation'; then
+    held=yes
+    break
+  fi
+  sleep 0.5
+done
+status=0
+run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update-in-use" \
+  "$(windows_path "$work/Velomark.zip")" || status=$?
+stop_wine_programs
+wait "$holder" 2>/dev/null || true
+if [ "$held" != yes ]; then
+  fail "hold.cmd did not hold the plug-in: $(cat "$work/results/hold")"
+elif [ "$status" -eq 0 ] ||
+  ! grep -qF 'Velomark.sf is in use' "$work/results/update-in-use" ||
+  ! grep -qF 'close the game, then try again' "$work/results/update-in-use" ||
+  ! diff -u --label "before" --label "after an update while the game runs" \
+    "$work/results/inside.before" <(listing "$inside"); then
+  fail "Update Velomark.cmd while the game holds its plug-in: status $status," \
+    "$(cat "$work/results/update-in-use")"
+fi
+
 if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
   "$(windows_path "$work/Velomark.zip")" ||
   ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=444' >/dev/null ||
@@ -424,12 +472,24 @@ if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
 then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
 fi
-if ! limited "$wine_run_limit" "the undo of an update" "$wine" "$windows_sim" --undo-install \
-  --game-dir "$(windows_path "$inside")" </dev/null >"$work/results/update-undo" 2>&1 ||
+if ! run_cmd_in "$inside_tools" "Undo last install.cmd" "$work/results/update-undo" ||
   ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
 then
-  fail "the undo of an update did not bring the game folder back:" \
+  fail "Undo last install.cmd after an update did not bring the game folder back:" \
     "$(cat "$work/results/update-undo")"
+fi
+# "Back to the bundled HUD.cmd" opened in the game folder: the bundled settings replace the
+# player's; "Undo last install.cmd" brings the player's back.
+if ! run_cmd_in "$inside_tools" "Back to the bundled HUD.cmd" "$work/results/bundled" ||
+  ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" |
+    cmp -s - <(tr -d '\r' <assets/SAMPFUNCS/Velomark/Velomark.ini); then
+  fail "Back to the bundled HUD.cmd in the game folder: $(cat "$work/results/bundled")"
+fi
+if ! run_cmd_in "$inside_tools" "Undo last install.cmd" "$work/results/bundled-undo" ||
+  ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
+then
+  fail "Undo last install.cmd after going back to the bundled HUD did not bring the player's" \
+    "HUD back: $(cat "$work/results/bundled-undo")"
 fi
 
 if [ "$failures" -ne 0 ]; then
@@ -441,5 +501,7 @@ echo "test_windows_tools.sh: Check settings.cmd and Preview HUD.cmd under wine64
   "(spaces, Cyrillic and accents, drives D: and E:\\, read-only files, broken settings and" \
   "textures), and said why the plug-in reads no settings at a ${#long_windows}-character path;" \
   "unzipped into a game folder beside its own SAMPFUNCS.dll, the tools changed nothing outside" \
-  "their folder; Share my HUD.cmd, Try HUD pack.cmd, Update Velomark.cmd, an install and an undo" \
-  "worked on Cyrillic and accented paths, and refused what they may not write"
+  "their folder, and each opened there worked on that game folder; Share my HUD.cmd," \
+  "Try HUD pack.cmd, Update Velomark.cmd, Undo last install.cmd, Back to the bundled HUD.cmd," \
+  "an install and an undo worked on Cyrillic and accented paths, and refused what they may not" \
+  "write or what the running game held"
