@@ -24,9 +24,9 @@
 #include "fuzz/game_folder.h"
 #include "sim/editor/editor_api.h"
 #include "sim/editor/editor_session.h"
-#include "sim/editor/pack_session.h"
 #include "sim/editor/frame_answer.h"
 #include "sim/editor/http_exchange.h"
+#include "sim/editor/pack_session.h"
 
 #ifndef VELOMARK_MODULE_PATH
 #  error "VELOMARK_MODULE_PATH names the built module"
