@@ -472,12 +472,17 @@ if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
 then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
 fi
-if ! run_cmd_in "$inside_tools" "Undo last install.cmd" "$work/results/update-undo" ||
-  ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
-then
-  fail "Undo last install.cmd after an update did not bring the game folder back:" \
-    "$(cat "$work/results/update-undo")"
-fi
+# undo_inside AFTER: "Undo last install.cmd" opened in the game folder brings back the game folder
+# listed in inside.before, but for the backups; fails naming what it undid otherwise.
+undo_inside() {
+  if ! run_cmd_in "$inside_tools" "Undo last install.cmd" "$work/results/undo-$1" ||
+    ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
+  then
+    fail "Undo last install.cmd after $1 did not bring the game folder back:" \
+      "$(cat "$work/results/undo-$1")"
+  fi
+}
+undo_inside "the update"
 # "Back to the bundled HUD.cmd" opened in the game folder: the bundled settings replace the
 # player's; "Undo last install.cmd" brings the player's back.
 if ! run_cmd_in "$inside_tools" "Back to the bundled HUD.cmd" "$work/results/bundled" ||
@@ -485,12 +490,7 @@ if ! run_cmd_in "$inside_tools" "Back to the bundled HUD.cmd" "$work/results/bun
     cmp -s - <(tr -d '\r' <assets/SAMPFUNCS/Velomark/Velomark.ini); then
   fail "Back to the bundled HUD.cmd in the game folder: $(cat "$work/results/bundled")"
 fi
-if ! run_cmd_in "$inside_tools" "Undo last install.cmd" "$work/results/bundled-undo" ||
-  ! diff -q "$work/results/inside.before" <(listing "$inside" | without_backups) >/dev/null
-then
-  fail "Undo last install.cmd after going back to the bundled HUD did not bring the player's" \
-    "HUD back: $(cat "$work/results/bundled-undo")"
-fi
+undo_inside "going back to the bundled HUD"
 
 if [ "$failures" -ne 0 ]; then
   echo "test_windows_tools.sh: $failures failures; the runs are in $work" >&2
