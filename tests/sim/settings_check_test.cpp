@@ -175,14 +175,16 @@ TEST_F(SettingsCheckTest, AFileThatCannotBeReadIsAProblem) {
 TEST_F(SettingsCheckTest, TakesNoScenarioOptions) {
   const ToolResult result = Run({"--check", "--scenario", "a.json"});
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_THAT(result.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir, --module and --pack, not "
-                          "--scenario"));
+  EXPECT_THAT(
+      result.ErrorLines(),
+      ElementsAre("velomark-sim: --check takes only --game-dir, --module, --screen and --pack, not "
+                  "--scenario"));
   const ToolResult queries = Run({"--check", "--trace-queries"});
   EXPECT_EQ(queries.exitCode, 2);
-  EXPECT_THAT(queries.ErrorLines(),
-              ElementsAre("velomark-sim: --check takes only --game-dir, --module and --pack, not "
-                          "--trace-queries"));
+  EXPECT_THAT(
+      queries.ErrorLines(),
+      ElementsAre("velomark-sim: --check takes only --game-dir, --module, --screen and --pack, not "
+                  "--trace-queries"));
 }
 
 }  // namespace
