@@ -4,6 +4,7 @@
 # builds them sanitized.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH velomark_source_root)
 set(VELOMARK_SIM_PLAY_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/play/hud_loss.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/json_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/layout_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play/money_settle.cpp
@@ -45,6 +46,7 @@ set(VELOMARK_SIM_PACK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_install.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pack/pack_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/pack_trial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/release_checksums.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pack/release_install.cpp
@@ -58,6 +60,7 @@ set(VELOMARK_SIM_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/editor_words.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor/first_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/folder_port.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor/frame_pieces.cpp

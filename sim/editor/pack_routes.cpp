@@ -37,6 +37,22 @@ std::span<const uint8_t> BytesOf(const std::string& body) {
   return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
+// Whether the page has the player's word to install a layout that leaves widgets lost.
+bool ReadAnyway(const json& root) {
+  const json anyway = root.value("anyway", json(false));
+  if (!anyway.is_boolean()) throw Refused{400, "\"anyway\" must be true or false"};
+  return anyway.get<bool>();
+}
+
+// The widgets an install would leave the player without, for the page to name when it asks.
+json LostJson(const HudWouldBeLost& refusal) {
+  json lost = json::array();
+  for (const LostWidget& widget : refusal.lost) {
+    lost.push_back({{"widget", widget.widget}, {"standardKeys", widget.standardKeys}});
+  }
+  return lost;
+}
+
 const TriedPack& TriedOrRefused(const PackSession& packs) {
   if (packs.Tried() == nullptr) throw Refused{409, "no HUD pack is being tried"};
   return *packs.Tried();
@@ -106,7 +122,8 @@ ApiResponse PackRoutes::TryPack(const std::string& body) {
 // An install, an undo or the bundled HUD: the game folder changes, and the answer holds the
 // settings read again and what changed ("done"), which the page tells in its words. A refusal
 // changes nothing; a game folder this program may not write is told as a save tells it, with the
-// pack to put in place by hand.
+// pack to put in place by hand. A layout that would leave the player without widgets is refused
+// (409) naming them ("lost"), until the page sends the player's word ("anyway": true).
 ApiResponse PackRoutes::ChangeHud(const std::string& body, std::string_view path) {
   const json root = ParseBody(body);
   json done = json::object();
@@ -119,8 +136,10 @@ ApiResponse PackRoutes::ChangeHud(const std::string& body, std::string_view path
     } else {
       const PackPart part = ReadPackPart(root);
       const bool bundled = path == "/api/pack/bundled";
+      const bool anyway = ReadAnyway(root);
       if (!bundled) TriedOrRefused(packs_);
-      const PackInstall install = bundled ? packs_.InstallBundled(part) : packs_.InstallTried(part);
+      const PackInstall install = bundled ? packs_.InstallBundled(part)
+                                          : packs_.InstallTried(part, anyway);
       done = {{"written", install.written},
               {"changed", install.changed},
               {"notInstalled", install.notInstalled},
@@ -136,6 +155,12 @@ ApiResponse PackRoutes::ChangeHud(const std::string& body, std::string_view path
           {"base64", Base64({reinterpret_cast<const char*>(pack.data()), pack.size()})}};
     }
     return JsonResponse(403, answer);
+  } catch (const HudWouldBeLost& refusal) {  // nothing was installed: the page asks the player
+    return JsonResponse(
+        409, {{"error", refusal.what()},
+              {"lost", LostJson(refusal)},
+              {"otherScreen", refusal.otherScreen ? json(*refusal.otherScreen) : json(nullptr)},
+              {"askAnyway", true}});
   } catch (const SimError& error) {
     return JsonResponse(422, {{"error", error.what()}});
   }

@@ -49,9 +49,11 @@ PackInstall PackSession::Install(const std::function<PackInstall(const GameTarge
   return installed;
 }
 
-PackInstall PackSession::InstallTried(PackPart part) {
+PackInstall PackSession::InstallTried(PackPart part, bool anyway) {
   const fs::path pack = tried_->PackFile();
-  return Install([&](const GameTarget& game) { return InstallPack(game, {pack, part}); });
+  return Install([&](const GameTarget& game) {
+    return InstallPack(game, {pack, part, anyway, {}});
+  });
 }
 
 PackInstall PackSession::InstallBundled(PackPart part) {
@@ -68,7 +70,7 @@ std::vector<uint8_t> PackSession::ExportHud(const std::string& name, const std::
   const ScratchFolder folder("share");
   const fs::path pack = folder.Path() / "pack.zip";
   session_.Elsewhere([&] {
-    ExportPack(session_.Game(), {pack, name, author}, session_.MadeWith());
+    ExportPack(session_.Game(), {pack, name, author, {}}, session_.MadeWith());
   });
   std::vector<uint8_t> bytes;
   std::string error;

@@ -38,8 +38,9 @@ class PackSession {
   // The pack being tried (there must be one), as the session's Render draws the installed HUD;
   // the edited text is drawn only when the pack's own settings are not shown.
   Preview Render(const std::string& text, const Scenario& scenario, ScreenMargin margin = {});
-  // Installs the part of the pack being tried (there must be one), or of the bundled HUD.
-  PackInstall InstallTried(PackPart part);
+  // Installs the part of the pack being tried (there must be one), or of the bundled HUD. A
+  // layout that leaves widgets lost is refused (HudWouldBeLost) unless anyway.
+  PackInstall InstallTried(PackPart part, bool anyway);
   PackInstall InstallBundled(PackPart part);
   PackUndo UndoInstall();
   // The game folder's HUD as a pack to share (sim/pack/pack_export.h).

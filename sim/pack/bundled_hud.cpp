@@ -24,5 +24,5 @@ PackInstall InstallBundledHud(const GameTarget& game, PackPart part) {
     throw SimError("cannot lay out the bundled HUD in " + Utf8Of(folder.Path()) + ": " +
                    error.message());
   }
-  return InstallPack(game, {pack, part});
+  return InstallPack(game, {pack, part, false, {}});
 }

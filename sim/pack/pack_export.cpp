@@ -5,6 +5,7 @@
 #include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
+#include "sim/pack/pack_screen.h"
 #include "sim/play/preview.h"
 #include "sim/play/scenario_runner.h"
 #include "sim/play/sim_error.h"
@@ -32,13 +33,15 @@ std::vector<uint8_t> DrawPreview(const GameTarget& game) {
 }  // namespace
 
 std::string AboutText(const std::string& name, const std::string& author,
-                      const std::string& madeWith) {
+                      const std::string& madeWith, const std::optional<ScreenSize>& screen) {
   std::string text = "A Velomark HUD\r\n\r\n";
   if (!name.empty()) text += "Name: " + name + "\r\n";
   if (!author.empty()) text += "Author: " + author + "\r\n";
-  text += "Made with: " + madeWith +
-          "\r\n\r\nVelomark packs hold only a settings file and pictures. To try this one before "
-          "installing it:\r\n  velomark-sim --preview --pack \"this file.zip\"\r\n";
+  text += "Made with: " + madeWith + "\r\n";
+  if (screen) text += MadeAtScreenLine(*screen) + "\r\n";
+  text +=
+      "\r\nVelomark packs hold only a settings file and pictures. To try this one before "
+      "installing it:\r\n  velomark-sim --preview --pack \"this file.zip\"\r\n";
   return text;
 }
 
@@ -48,7 +51,8 @@ std::vector<std::string> ExportPack(const GameTarget& game, const PackSharing& s
   if (files.empty()) throw SimError(Utf8Of(game.gameDir) + " holds no Velomark HUD to share");
   files.push_back({std::string(kPackPreviewName), DrawPreview(game)});
   // A HUD shared without a name has none: the game folder's name is not the HUD's.
-  const std::string about = AboutText(sharing.name, sharing.author, madeWith);
+  const std::string about = AboutText(sharing.name, sharing.author, madeWith,
+                                      sharing.screen ? sharing.screen : MainDisplaySize());
   files.push_back({std::string(kPackAboutName), {about.begin(), about.end()}});
   std::vector<std::string> names;
   names.reserve(files.size());

@@ -6,13 +6,37 @@
 #include "sim/base/utf8_path.h"
 #include "sim/pack/installed_hud.h"
 #include "sim/pack/pack_files.h"
+#include "sim/pack/pack_screen.h"
+#include "sim/play/preview.h"
 #include "sim/play/sim_error.h"
+#include "standard/standard_components.h"
 
 // Sections: install · undo.
 
 namespace fs = std::filesystem;
 
 // ---- Install
+
+namespace {
+
+// A layout the chosen files bring (the player's own, kept by a look-only install, is theirs
+// already) that leaves widgets lost is refused, unless the player said so.
+void RefuseALostHud(const PackReading& reading, const PackChoice& choice,
+                    const std::filesystem::path& gameDir, const SettingsCheck& check) {
+  if (choice.anyway || choice.part == PackPart::kLook) return;
+  std::vector<LostWidget> lost = WidgetsLost(check);
+  if (lost.empty()) return;
+  std::optional<std::string> otherScreen =
+      OtherScreenWords(reading, choice.screen ? choice.screen : MainDisplaySize(), gameDir);
+  std::string words =
+      "this pack would leave you without part of your HUD: these would be drawn wholly off the "
+      "screen, with the game's own switched off in [" +
+      std::string(kStandardSection) + "]:\n" + LostWidgetLines(lost, "  ");
+  if (otherScreen) words += *otherScreen + "\n";
+  throw HudWouldBeLost(words + kNothingInstalled, std::move(lost), std::move(otherScreen));
+}
+
+}  // namespace
 
 void ReplaceKeepingBackup(const fs::path& gameDir, const std::vector<HudChange>& changes,
                           const std::vector<ZipFileToWrite>& before, const fs::path& backup) {
@@ -49,6 +73,7 @@ PackInstall InstallPack(const GameTarget& game, const PackChoice& choice) {
     }
     throw SimError(message + kNothingInstalled);
   }
+  RefuseALostHud(reading, choice, game.gameDir, trial.check);
 
   const std::vector<ZipFileToWrite> before = InstalledHud(game.gameDir);
   PackInstall install;

@@ -93,7 +93,9 @@ class Checker {
   }
 
   void CheckStandardSection() {
-    for (const StandardComponent& row : kStandardComponents) CheckBool(kStandardSection, row.key);
+    for (const StandardComponent& row : kStandardComponents) {
+      if (CheckBool(kStandardSection, row.key)) standardOn_.emplace_back(row.key);
+    }
   }
 
   // Lines the plug-in never reads: unknown sections and keys, repeated ones, keys outside any
@@ -173,6 +175,7 @@ class Checker {
     check.warnings = warnings_;
     check.flagged = std::move(flagged_);
     check.whollyOff = std::move(whollyOff_);
+    check.standardOn = std::move(standardOn_);
     return check;
   }
 
@@ -305,6 +308,7 @@ class Checker {
   std::vector<Problem> problems_;
   std::vector<std::string> flagged_;
   std::vector<std::string> whollyOff_;
+  std::vector<std::string> standardOn_;
   int errors_ = 0;
   int warnings_ = 0;
 };

@@ -32,6 +32,9 @@ struct SettingsCheck {
   std::vector<std::string> flagged;
   // The widgets drawn wholly off the screen, by name ("Money", ...).
   std::vector<std::string> whollyOff;
+  // The keys of [Standart] that show the game's own display components, as the plug-in reads
+  // them ("bMoney", ...).
+  std::vector<std::string> standardOn;
 };
 
 // Where the plug-in finds its settings file when the game runs in gameDir.
