@@ -12,7 +12,8 @@ pushd "%~dp0program"
 call "game folder.cmd"
 popd
 if not defined game goto usage
-"%~dp0program\velomark-sim.exe" --install-bundled --game-dir "%game%\."
+rem --from-tools: its words name the tools ("Undo last install.cmd"), not the options.
+"%~dp0program\velomark-sim.exe" --install-bundled --from-tools --game-dir "%game%\."
 set status=%errorlevel%
 echo.
 pause

@@ -10,6 +10,7 @@
 
 #include "sim/base/file_bytes.h"
 #include "sim/base/utf8_path.h"
+#include "sim/cli/install_words.h"
 #include "sim/cli/options.h"
 #include "sim/editor/run_editor.h"
 #include "sim/pack/bundled_hud.h"
@@ -73,9 +74,12 @@ int CheckSettings(const Options& options) {
   return kSettingsProblems;
 }
 
-void ListNotInstalled(const std::vector<std::string>& names) {
-  for (const std::string& name : names) std::cout << "not installed: " << name << '\n';
+// The entries of a pack or a release that were not installed, on a line of their own.
+void SayLeftOut(const std::vector<std::string>& names, std::string_view why) {
+  if (!names.empty()) std::cout << LeftOutLine(names, why) << '\n';
 }
+
+constexpr std::string_view kNotOfAHud = "not part of a HUD";
 
 // --check --pack: the pack's refusals, or its HUD over the game folder's checked as --check
 // checks a game folder.
@@ -85,7 +89,7 @@ int CheckPack(const Options& options) {
     std::cout << RefusalMessage(reading.refusals, "it would not be installed") << '\n';
     return kSettingsProblems;
   }
-  ListNotInstalled(reading.notInstalled);
+  SayLeftOut(reading.notInstalled, kNotOfAHud);
   const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
   const StagedHud staged(options.game.gameDir, chosen);
   const PackTrial trial = TryStagedHud(staged, chosen, options.game.module);
@@ -133,15 +137,12 @@ int InstallPackRun(const Options& options) {
   const bool bundled = options.run == SimRun::kBundled;
   const PackInstall install = bundled ? InstallBundledHud(options.game, options.install.part)
                                       : InstallPack(options.game, options.install);
-  ListNotInstalled(install.notInstalled);
-  std::cout << "velomark-sim: installed " << install.written.size()
-            << (install.written.size() == 1 ? " file" : " files") << " of "
-            << (bundled ? "the bundled HUD" : Utf8Of(options.install.pack.filename()))
-            << "; the HUD as it was is kept in " << Utf8Of(install.backup)
-            << " (--undo-install puts it back)\n";
+  SayLeftOut(install.notInstalled, kNotOfAHud);
+  const std::string what = bundled ? "the bundled HUD" : Utf8Of(options.install.pack.filename());
+  std::cout << "velomark-sim: "
+            << InstallLine(what, options.install.part, install, options.startedFrom) << '\n';
   if (install.warnings > 0) {
-    std::cout << "velomark-sim: the layout has " << install.warnings
-              << (install.warnings == 1 ? " warning" : " warnings") << " (see --check)\n";
+    std::cout << "velomark-sim: " << WarningsLine(install.warnings, options.startedFrom) << '\n';
   }
   return kSuccess;
 }
@@ -160,18 +161,14 @@ int FitScreenRun(const Options& options) {
               << size << "; nothing was written\n";
   } else {
     std::cout << "velomark-sim: fitted the layout to " << size << "; the HUD as it was is kept in "
-              << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
+              << Utf8Of(install.backup) << UndoHint(options.startedFrom) << '\n';
   }
   return kSuccess;
 }
 
 int UndoInstallRun(const Options& options) {
   const PackUndo undo = UndoLastInstall(options.game.gameDir);
-  std::cout << "velomark-sim: put back " << undo.restored.size()
-            << (undo.restored.size() == 1 ? " file" : " files");
-  if (!undo.removed.empty())
-    std::cout << " and removed " << undo.removed.size() << " the install added";
-  std::cout << " from " << Utf8Of(undo.backup) << '\n';
+  std::cout << "velomark-sim: " << UndoLine(undo) << '\n';
   return kSuccess;
 }
 
@@ -199,13 +196,13 @@ int InstallReleaseRun(const Options& options) {
   for (const AddedSetting& setting : install.addedSettings) {
     std::cout << "key added: [" << setting.section << "] " << setting.key << '\n';
   }
-  ListNotInstalled(install.notInstalled);
+  SayLeftOut(install.notInstalled, "not part of the plug-in or its HUD");
   if (install.backup.empty()) {
     std::cout << "velomark-sim: the game folder already holds " << name
               << "; nothing was written\n";
   } else {
     std::cout << "velomark-sim: updated from " << name << "; the install as it was is kept in "
-              << Utf8Of(install.backup) << " (--undo-install puts it back)\n";
+              << Utf8Of(install.backup) << UndoHint(options.startedFrom) << '\n';
   }
   return kSuccess;
 }

@@ -104,6 +104,9 @@ struct OptionRow {
   std::string (*shownDefault)(const OptionDefaults&) = nullptr;
   unsigned selects = 0;         // the run a switch selects instead of playing a scenario
   std::string_view alias = {};  // a second name
+  // Passed by the players' tools only: in the help text, but not in a run's synopsis nor in the
+  // options a refusal lists.
+  bool toolsOnly = false;
 };
 
 using V = const std::string&;
@@ -217,6 +220,16 @@ const OptionRow kOptions[] = {
      "with --fit-screen, on a screen wider than 16:9: keep the HUD within the centred 16:9 area, "
      "as it stands on a 16:9 screen (the crosshair stays where the game aims)",
      nullptr, 0, "--center-16x9"},
+    {"--from-tools",
+     "",
+     kInstall | kBundled | kUpdate,
+     [](Options& o, V) { o.startedFrom = StartedFrom::kTools; },
+     "passed by the players' tools (the .cmd files) that run an install: the words name the "
+     "tools (Undo last install.cmd) where they would name an option",
+     nullptr,
+     0,
+     {},
+     true},
     {"--help", "", kHelp, nullptr, "show this text", nullptr, kHelp, "-h"},
     {"--version", "", kVersion, nullptr, "show the version and the commit it was built from",
      nullptr, kVersion},
@@ -287,7 +300,7 @@ std::string Listed(unsigned runs, bool selecting, std::string_view lastJoin) {
   std::vector<std::string_view> names;
   for (const OptionRow& row : kOptions) {
     const bool listed = selecting ? (row.selects & runs) != 0
-                                  : (row.runs & runs) != 0 && row.selects == 0;
+                                  : (row.runs & runs) != 0 && row.selects == 0 && !row.toolsOnly;
     if (listed) names.push_back(row.name);
   }
   return Joined(names, lastJoin);
@@ -433,7 +446,7 @@ std::string Synopsis() {
       if (!row.value.empty()) words.append(row.value).append(" ");
     }
     for (const OptionRow& row : kOptions) {
-      if ((row.runs & run) == 0 || row.selects != 0) continue;
+      if ((row.runs & run) == 0 || row.selects != 0 || row.toolsOnly) continue;
       // Appended piece by piece: GCC 12 warns falsely of an overlap in "[" + std::string.
       words.append("[").append(row.name);
       if (!row.value.empty()) words.append(" ").append(row.value);

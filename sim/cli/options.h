@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/cli/install_words.h"
 #include "sim/editor/run_editor.h"
 #include "sim/pack/pack_export.h"
 #include "sim/pack/pack_install.h"
@@ -55,11 +56,12 @@ struct Options {
   std::filesystem::path triedPack;
   PackChoice install;  // --install-pack's, its part also --install-bundled's
   PackSharing sharing;
-  ScreenFitRequest fit;  // --fit-screen's
+  ScreenFitRequest fit;           // --fit-screen's
   std::filesystem::path release;  // --install-release's, absolute
   GameTarget game;
   GameFolderFrom gameFolderFrom = GameFolderFrom::kNamed;
-  std::filesystem::path scenario;  // absolute
+  StartedFrom startedFrom = StartedFrom::kShell;  // --from-tools: what the words name
+  std::filesystem::path scenario;                 // absolute
   ScenarioOutputs outputs;
 };
 

@@ -99,7 +99,7 @@ TEST_F(PackCommandTest, InstallsThePackAndUndoesItByteForByte) {
   const auto before = FolderSnapshot(game);
   const ToolResult installed = Run({"--install-pack", "other.zip", "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
-  EXPECT_THAT(installed.standardOutput, HasSubstr("installed 19 files of other.zip"));
+  EXPECT_THAT(installed.standardOutput, HasSubstr("installed other.zip: 3 files changed"));
   for (const auto& [name, bytes] : otherHud) {
     if (name == "Velomark.ini") continue;
     EXPECT_EQ(FileBytes(Plugin() / PathFromUtf8(name)), bytes) << name << " is not the pack's";
@@ -129,7 +129,8 @@ TEST_F(PackCommandTest, InstallsTheBundledHudAndUndoesIt) {
   const auto before = FolderSnapshot(game);
   const ToolResult installed = Run({"--install-bundled", "--look-only", "--game-dir", kGame});
   ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
-  EXPECT_THAT(installed.standardOutput, HasSubstr("installed 18 files of the bundled HUD"));
+  EXPECT_THAT(installed.standardOutput,
+              HasSubstr("installed the look of the bundled HUD: 1 file changed"));
   const fs::path bundled = fs::path(VELOMARK_SOURCE_DIR) / "assets" / kPlugin;
   EXPECT_EQ(FileBytes(Plugin() / "characters" / "0.png"),
             FileBytes(bundled / "characters" / "0.png"));
@@ -209,6 +210,128 @@ INSTANTIATE_TEST_SUITE_P(Parts, PackCommandPartTest,
                                       ? "LayoutOnly"
                                       : "LookOnly";
                          });
+
+// What an install and an undo say: the files that changed, counted (the settings file and the
+// two pictures other.zip differs by), no count of none, the entries left out, and the undo named
+// as the player started the run: the option from a shell, the tool from the players' tools.
+struct WordsCase {
+  const char* label;
+  // Before the runs, in the game folder and the scratch folder.
+  void (*prepare)(const fs::path& plugin, const fs::path& scratch);
+  std::vector<std::vector<std::string>> runs;  // each with "--game-dir GAME" added
+  std::vector<std::string> said;               // by the last run, on standard output
+  std::vector<std::string> notSaid;
+};
+
+void PrintTo(const WordsCase& words, std::ostream* out) { *out << words.label; }
+
+void WriteZipFile(const fs::path& zip, const std::vector<ZipFileToWrite>& files) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(Utf8Of(zip), WriteZip(files), error)) << error;
+}
+
+class PackCommandWordsTest : public PackCommandTest,
+                             public ::testing::WithParamInterface<WordsCase> {};
+
+TEST_P(PackCommandWordsTest, SaysWhatChangedInAPlayersWords) {
+  const WordsCase& words = GetParam();
+  if (words.prepare) words.prepare(Plugin(), scratch);
+  ToolResult last;
+  for (std::vector<std::string> arguments : words.runs) {
+    arguments.insert(arguments.end(), {"--game-dir", kGame});
+    last = Run(arguments);
+    ASSERT_EQ(last.exitCode, 0) << arguments[0] << ": " << last.standardError;
+  }
+  for (const std::string& said : words.said) EXPECT_THAT(last.standardOutput, HasSubstr(said));
+  for (const std::string& notSaid : words.notSaid) {
+    EXPECT_THAT(last.standardOutput, ::testing::Not(HasSubstr(notSaid)));
+  }
+}
+
+const std::vector<std::string> kInstallOther = {"--install-pack", "other.zip"};
+const std::vector<std::string> kUndo = {"--undo-install"};
+const std::vector<std::string> kExportMine = {"--export-pack", "mine.zip"};
+
+// A pack of the game folder's own settings and a read-me.
+void PackWithReadMe(const fs::path& plugin, const fs::path& scratch) {
+  WriteZipFile(scratch / "readme.zip",
+               {{"Velomark.ini", FileBytes(plugin / "Velomark.ini")}, {"readme.txt", {'h', 'i'}}});
+}
+
+// The game folder without its star, and a pack of that star alone: the install adds it.
+void StarMissing(const fs::path& plugin, const fs::path& scratch) {
+  WriteZipFile(scratch / "star.zip", {{"star/star.png", FileBytes(plugin / "star" / "star.png")}});
+  fs::remove(plugin / "star" / "star.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackCommandWordsTest,
+    ::testing::Values(
+        WordsCase{"AnInstallCountsTheFilesThatChanged",
+                  nullptr,
+                  {kInstallOther},
+                  {"velomark-sim: installed other.zip: 3 files changed; the HUD as it was is kept "
+                   "in ",
+                   " (--undo-install puts it back)\n"},
+                  {"19", "left out"}},
+        WordsCase{"FromTheToolsTheUndoIsTheTool",
+                  nullptr,
+                  {{"--install-pack", "other.zip", "--look-only", "--from-tools"}},
+                  {"installed the look of other.zip: 2 files changed",
+                   " (Undo last install.cmd puts it back)\n"},
+                  {"--undo-install"}},
+        WordsCase{"TheBundledHudCountsOnlyWhatDiffered",
+                  nullptr,
+                  {{"--install-bundled"}},
+                  {"installed the bundled HUD: 1 file changed;"},
+                  {"19"}},
+        WordsCase{"AnInstallOfTheSameHudChangesNothing",
+                  nullptr,
+                  {kExportMine, {"--install-pack", "mine.zip"}},
+                  {"installed mine.zip: nothing changed, it was installed already;"},
+                  {"0 files", "left out"}},
+        WordsCase{"AnInstallLeavesOutWhatIsNoPartOfAHud",
+                  PackWithReadMe,
+                  {{"--install-pack", "readme.zip"}},
+                  {"left out: readme.txt (not part of a HUD)\n"},
+                  {"not installed"}},
+        WordsCase{"ACheckOfAPackLeavesOutWhatIsNoPartOfAHud",
+                  PackWithReadMe,
+                  {{"--check", "--pack", "readme.zip"}},
+                  {"left out: readme.txt (not part of a HUD)\n", "pack OK"},
+                  {"not installed"}},
+        WordsCase{"AnUndoCountsWhatItPutBack",
+                  nullptr,
+                  {kInstallOther, kUndo},
+                  {"velomark-sim: put back 3 files as before the install (from "},
+                  {"removed"}},
+        WordsCase{"AnUndoOfAnAddedFileSaysNoCountOfNone",
+                  StarMissing,
+                  {{"--install-pack", "star.zip"}, kUndo},
+                  {"velomark-sim: put back the HUD as before the install: removed 1 file the "
+                   "install had added (from "},
+                  {"0 files", "put back 0"}},
+        WordsCase{"AnUndoOfAnInstallThatChangedNothingSaysSo",
+                  nullptr,
+                  {kExportMine, {"--install-pack", "mine.zip"}, kUndo},
+                  {"put back the HUD as before the install: no file had changed (from "},
+                  {"0 files"}}),
+    [](const ::testing::TestParamInfo<WordsCase>& param) { return param.param.label; });
+
+// The tools that run an install say so with --from-tools, and the tools the words then name are
+// the players' own.
+TEST_F(PackCommandTest, TheToolsTheWordsNameAreThePlayersTools) {
+  const fs::path tools = fs::path(VELOMARK_SOURCE_DIR) / "assets" / "tools";
+  for (const char* named : {"Undo last install.cmd", "Check settings.cmd"}) {
+    EXPECT_TRUE(fs::is_regular_file(tools / named)) << named;
+  }
+  for (const char* installing : {"Back to the bundled HUD.cmd", "Update Velomark.cmd"}) {
+    const std::vector<uint8_t> bytes = FileBytes(tools / installing);
+    EXPECT_THAT(std::string(bytes.begin(), bytes.end()),
+                ::testing::ContainsRegex("velomark-sim\\.exe\" --[a-z-]+ .*--from-tools"))
+        << installing;
+  }
+}
 
 // Through the command line too: each hostile pack refused with its entry named, nothing written
 // to the game folder, no backup made.
