@@ -16,6 +16,7 @@
 #include "sim/pack/bundled_hud.h"
 #include "sim/pack/pack_export.h"
 #include "sim/pack/pack_install.h"
+#include "sim/pack/pack_screen.h"
 #include "sim/pack/pack_trial.h"
 #include "sim/pack/release_install.h"
 #include "sim/pack/screen_fit.h"
@@ -81,6 +82,18 @@ void SayLeftOut(const std::vector<std::string>& names, std::string_view why) {
 
 constexpr std::string_view kNotOfAHud = "not part of a HUD";
 
+// The player's screen: --screen, else the main display's when known.
+std::optional<ScreenSize> PlayerScreen(const Options& options) {
+  return options.screen ? options.screen : MainDisplaySize();
+}
+
+// A pack made at a screen of other proportions than the player's, told with the fit to run.
+void SayOtherScreen(const PackReading& reading, const Options& options) {
+  if (const auto words = OtherScreenWords(reading, PlayerScreen(options), options.game.gameDir)) {
+    std::cout << *words << '\n';
+  }
+}
+
 // --check --pack: the pack's refusals, or its HUD over the game folder's checked as --check
 // checks a game folder.
 int CheckPack(const Options& options) {
@@ -90,6 +103,7 @@ int CheckPack(const Options& options) {
     return kSettingsProblems;
   }
   SayLeftOut(reading.notInstalled, kNotOfAHud);
+  SayOtherScreen(reading, options);
   const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
   const StagedHud staged(options.game.gameDir, chosen);
   const PackTrial trial = TryStagedHud(staged, chosen, options.game.module);
@@ -99,8 +113,15 @@ int CheckPack(const Options& options) {
     std::cout << "pack OK\n";
     return kSuccess;
   }
-  std::cout << (trial.Installable() ? "the pack can be installed\n"
-                                    : "the pack would not be installed\n");
+  const std::vector<LostWidget> lost = WidgetsLost(trial.check);
+  if (!trial.Installable()) {
+    std::cout << "the pack would not be installed\n";
+  } else if (!lost.empty()) {
+    std::cout << "the pack would leave you without part of your HUD:\n"
+              << LostWidgetLines(lost, "  ") << "it would be installed only with --anyway\n";
+  } else {
+    std::cout << "the pack can be installed\n";
+  }
   return kSettingsProblems;
 }
 
@@ -111,6 +132,7 @@ int PreviewPack(const Options& options) {
   if (reading.Refused()) {
     throw SimError(RefusalMessage(reading.refusals, "nothing was previewed"));
   }
+  SayOtherScreen(reading, options);
   const std::vector<ZipFileToWrite> chosen = ChosenFiles(reading, PackPart::kBoth);
   const StagedHud staged(options.game.gameDir, chosen);
   const PreviewRun run = RunPreview({{staged.GameDir(), options.game.module}, options.screen, {}});
@@ -285,6 +307,9 @@ int Run(const std::vector<std::string>& arguments) {
       case SimRun::kPlay: return PlayScenario(options);
     }
     return kBadInput;
+  } catch (const HudWouldBeLost& refusal) {
+    std::cerr << "velomark-sim: " << refusal.what()
+              << "; to install it all the same, add --anyway\n";
   } catch (const SimError& error) {
     std::cerr << "velomark-sim: " << error.what() << '\n';
   } catch (const std::exception& error) {

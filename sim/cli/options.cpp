@@ -145,13 +145,16 @@ const OptionRow kOptions[] = {
      "written); it replaces only the files it wrote there itself and the player has not changed "
      "since",
      nullptr, kPreview},
-    {"--screen", "WxH", kPreview | kCheck | kExport,
-     [](Options& o, V v) { o.screen = ParseScreen("--screen", v); },
+    {"--screen", "WxH", kPreview | kCheck | kExport | kInstall,
+     [](Options& o, V v) {
+       o.screen = o.install.screen = o.sharing.screen = ParseScreen("--screen", v);
+     },
      "the player's screen size (on Windows, by default the main display's): --preview draws the "
      "layout at it too; --check warns of letters, stars and crosshairs drawn out of their "
      "pictures' proportions on it (elsewhere than on Windows only when it is given); "
-     "--export-pack writes it into About.txt as the screen the HUD was made at. A scenario gives "
-     "its own screen size"},
+     "--export-pack writes it into About.txt as the screen the HUD was made at; trying or "
+     "installing a pack made at a screen of other proportions says so, offering --fit-screen. A "
+     "scenario gives its own screen size"},
     {"--check", "", kCheck, nullptr,
      "check DIR/SAMPFUNCS/Velomark/Velomark.ini as the plug-in reads it and list every problem, "
      "with its line, and the layout as the plug-in draws it: widgets off the screen, on top of "
@@ -178,6 +181,10 @@ const OptionRow kOptions[] = {
      "previous one kept as Velomark.ini.bak) and the textures; refuses a pack that holds anything "
      "but a settings file and pictures, naming each such entry",
      nullptr, kInstall},
+    {"--anyway", "", kInstall, [](Options& o, V) { o.install.anyway = true; },
+     "install a pack even though its layout would leave you without part of your HUD: a widget "
+     "drawn wholly off the screen while the game's own is switched off in [Standart] (without "
+     "it, such a pack is refused, naming the widgets)"},
     {"--install-bundled", "", kBundled, nullptr,
      "go back to the HUD Velomark comes with, built into this program: an install like "
      "--install-pack's (the HUD as it is kept in SAMPFUNCS/Velomark/backups/, --undo-install "
