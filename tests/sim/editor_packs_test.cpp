@@ -257,4 +257,27 @@ TEST_F(EditorPacksTest, EditWithAPackOpensTrying) {
 
 }  // namespace
 
+// A pack whose layout would leave the player without widgets is refused through the same check
+// as --install-pack, nothing written, with the widgets named for the page to ask about; the
+// player's word ("anyway") installs it.
+TEST_F(EditorPacksTest, InstallOfALostHudWaitsForThePlayersWord) {
+  packSettings = SettingsFile::Complete().Set("Money", "fX", "1700").Text();
+  StartEditor();
+  ASSERT_EQ(Try(Pack(true, true)).status, 200);
+  const auto before = Snapshot(game);
+  const Answer refused = Call("/api/pack/install", R"({"part": "both"})");
+  ASSERT_EQ(refused.status, 409) << refused.text;
+  const json answer = BodyOf(refused);
+  EXPECT_EQ(answer["lost"], json::parse(R"([{"widget": "Money", "standardKeys": ["bMoney"]}])"))
+      << answer.dump();
+  EXPECT_EQ(answer["askAnyway"], true);
+  EXPECT_THAT(answer["error"].get<std::string>(), HasSubstr("nothing was installed"));
+  EXPECT_TRUE(Snapshot(game) == before) << "a refused install changed the game folder";
+
+  EXPECT_EQ(Call("/api/pack/install", R"({"part": "both", "anyway": "yes"})").status, 400);
+  const Answer installed = Call("/api/pack/install", R"({"part": "both", "anyway": true})");
+  ASSERT_EQ(installed.status, 200) << installed.text;
+  EXPECT_EQ(ReadBytes(game / kPlugin / "Velomark.ini"), packSettings);
+}
+
 #endif  // _WIN32
