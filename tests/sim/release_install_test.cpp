@@ -222,6 +222,27 @@ TEST_F(ReleaseInstallTest, ChecksTheSumsBesideTheZipAndUpdatingAgainWritesNothin
   EXPECT_THAT(Differences(FolderSnapshot(game), updated), ::testing::IsEmpty());
 }
 
+// An update names the read-me it left out, and the undo as the player started it: the option
+// from a shell, the tool from Update Velomark.cmd (--from-tools).
+TEST_F(ReleaseInstallTest, SaysWhatItLeftOutAndHowToUndoIt) {
+  Tune("\r\n");
+  for (const auto& [extra, undo] :
+       {std::pair<std::vector<std::string>, std::string>{{}, " (--undo-install puts it back)\n"},
+        {{"--from-tools"}, " (Undo last install.cmd puts it back)\n"}}) {
+    std::vector<std::string> arguments = {"--install-release", "Velomark.zip", "--game-dir",
+                                          Utf8Of(game.filename())};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const ToolResult updated = Run(arguments);
+    ASSERT_EQ(updated.exitCode, 0) << updated.standardError;
+    EXPECT_THAT(updated.standardOutput, HasSubstr("left out: " + kFolder +
+                                                  "Read me.txt (not part of the plug-in or its "
+                                                  "HUD)\n"));
+    EXPECT_THAT(updated.standardOutput, HasSubstr(undo));
+    EXPECT_THAT(updated.standardOutput, ::testing::Not(HasSubstr("not installed")));
+    ASSERT_EQ(Run({"--undo-install", "--game-dir", Utf8Of(game.filename())}).exitCode, 0);
+  }
+}
+
 // Undo after an update removes a plug-in the update added; a pack's install and undo after an
 // update leave the new plug-in alone.
 TEST_F(ReleaseInstallTest, UndoPutsThePluginBackOnlyAfterAnUpdate) {
