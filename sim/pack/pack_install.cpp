@@ -9,7 +9,6 @@
 #include "sim/pack/pack_screen.h"
 #include "sim/play/preview.h"
 #include "sim/play/sim_error.h"
-#include "standard/standard_components.h"
 
 // Sections: install · undo.
 
@@ -29,9 +28,9 @@ void RefuseALostHud(const PackReading& reading, const PackChoice& choice,
   std::optional<std::string> otherScreen =
       OtherScreenWords(reading, choice.screen ? choice.screen : MainDisplaySize(), gameDir);
   std::string words =
-      "this pack would leave you without part of your HUD: these would be drawn wholly off the "
-      "screen, with the game's own switched off in [" +
-      std::string(kStandardSection) + "]:\n" + LostWidgetLines(lost, "  ");
+      "this pack would leave you without part of your HUD, drawn wholly off the screen while the "
+      "game's own is switched off:\n" +
+      LostWidgetLines(lost, "  ");
   if (otherScreen) words += *otherScreen + "\n";
   throw HudWouldBeLost(words + kNothingInstalled, std::move(lost), std::move(otherScreen));
 }
