@@ -10,6 +10,7 @@
 
 #include "sim/base/utf8_path.h"
 #include "sim/editor/base64.h"
+#include "sim/editor/first_view.h"
 #include "sim/editor/frame_answer.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_body.h"
@@ -61,7 +62,9 @@ EditorApi::EditorApi(EditorSession& session, PackSession& packs, uint16_t port, 
 ApiResponse EditorApi::Handle(const ApiRequest& request) {
   if (std::optional<ApiResponse> refusal = gate_.RefusedHost(request)) return *refusal;
   const std::string_view path = PathOf(request.target);
-  if (path.rfind("/api/", 0) != 0) return ServeWebPage(request.method, path, gate_.Token());
+  if (path.rfind("/api/", 0) != 0) {
+    return ServeWebPage(request.method, path, gate_.Token(), [this] { return FirstFrame(); });
+  }
   if (std::optional<ApiResponse> refusal = gate_.RefusedApiCall(request)) return *refusal;
   try {
     return Route(request, path);
@@ -127,6 +130,21 @@ ApiResponse EditorApi::Preview(const std::string& body) {
     return FrameResponse(packs_.Render(text, game.scenario, game.margin));
   }
   return FrameResponse(session_.Render(text, game.scenario, game.margin));
+}
+
+// The page's first preview, drawn as the page sends it before it has the settings, as images for
+// the page itself (sim/editor/first_view.h). One the editor cannot draw leaves the stage empty
+// until the page's own preview says why.
+std::string EditorApi::FirstFrame() {
+  try {
+    const PreviewGame game = ReadPreviewGame(FirstPreviewBody());
+    return FirstFrameImages(
+        session_.Render(session_.EditedText({}, session_.Loaded()), game.scenario, game.margin));
+  } catch (const Refused&) {
+    return {};
+  } catch (const SimError&) {
+    return {};
+  }
 }
 
 ApiResponse EditorApi::Check(const std::string& body) {

@@ -53,6 +53,7 @@ class EditorApi {
   ApiResponse Route(const ApiRequest& request, std::string_view path);
   ApiResponse Settings(const std::string& intro = "");
   ApiResponse Preview(const std::string& body);
+  std::string FirstFrame();
   ApiResponse Check(const std::string& body);
   ApiResponse Save(const std::string& body);
   const LoadedSettings& EditedFrom(const nlohmann::json& root) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sim/base/checksum.h"
+#include "sim/editor/first_view.h"
 #include "sim/editor/game_fields.h"
 #include "sim/editor/json_answer.h"
 #include "sim/editor/request_text.h"
@@ -21,8 +22,15 @@ constexpr std::string_view kModulesPlaceholder = "@MODULE_PRELOADS@";
 // The game state the first preview plays: the page asks for it before the game state's fields,
 // which come with the settings, are built.
 constexpr std::string_view kFirstGamePlaceholder = "@FIRST_GAME@";
+// The screen the page starts on and its margin (sim/editor/first_view.h): for the page's state,
+// the stage's first layout (in the style sheet, as the page's policy allows no style of its own)
+// and the first frame on it.
+constexpr std::string_view kFirstViewPlaceholder = "@FIRST_VIEW@";
+constexpr std::string_view kStageStylePlaceholder = "@STAGE_STYLE@";
+constexpr std::string_view kFirstFramePlaceholder = "@FIRST_FRAME@";
 constexpr std::string_view kFilesPlaceholder = "@FILES@";
 constexpr std::string_view kPagePath = "/index.html";
+constexpr std::string_view kStyleSheetPath = "/editor.css";
 constexpr std::string_view kModuleExtension = ".js";
 
 void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
@@ -68,14 +76,18 @@ const std::string& WebFilesAddress() {
   return address;
 }
 
-ApiResponse ServeWebPage(const std::string& method, std::string_view path,
-                         const std::string& token) {
+ApiResponse ServeWebPage(const std::string& method, std::string_view path, const std::string& token,
+                         const std::function<std::string()>& firstFrame) {
   if (method != "GET") return ErrorResponse(405, "only GET is allowed here");
   const bool kept = path.starts_with(WebFilesAddress() + "/");
   if (kept) path.remove_prefix(WebFilesAddress().size());
   const WebFile* file = FindWebFile(path == "/" ? kPagePath : path);
   if (file == nullptr) return ErrorResponse(404, "no such page: " + QuotedRequestText(path));
   std::string body(file->contents);
+  if (file->path == kStyleSheetPath) {
+    ReplaceAll(body, kStageStylePlaceholder, FirstStageStyle());
+    return {200, std::string(file->contentType), std::move(body), kept};
+  }
   if (file->path != kPagePath) {
     return {200, std::string(file->contentType), std::move(body), kept};
   }
@@ -83,6 +95,8 @@ ApiResponse ServeWebPage(const std::string& method, std::string_view path,
   ReplaceAll(body, kMaxScreenSidePlaceholder, std::to_string(kMaxScreenSide));
   ReplaceAll(body, kModulesPlaceholder, ModulePreloads());
   ReplaceAll(body, kFirstGamePlaceholder, FirstPreviewGameJson().dump());
+  ReplaceAll(body, kFirstViewPlaceholder, FirstViewJson().dump());
+  ReplaceAll(body, kFirstFramePlaceholder, firstFrame());
   ReplaceAll(body, kFilesPlaceholder, WebFilesAddress());
   return {200, std::string(file->contentType), std::move(body)};
 }

@@ -35,8 +35,13 @@ function pieceCanvases(frame) {
   });
 }
 
+// The first frame the editor served with the page (sim/editor/first_view.h), until the page's own
+// frame is drawn or the screen changes.
+function dropFirstFrame() { document.getElementById('first-frame')?.remove(); }
+
 // The frame, drawn now.
 export function showFrame(frame) {
+  dropFirstFrame();
   lastFrame = {width: frame.width, height: frame.height, margin: state.margin(),
                pieces: pieceCanvases(frame)};
   drawFrame();
@@ -47,7 +52,10 @@ export const frameSize = () => ({width: lastFrame?.width, height: lastFrame?.hei
                                  margin: lastFrame?.margin});
 
 // No frame until the next one: the screen's size changed.
-export function dropFrame() { lastFrame = null; }
+export function dropFrame() {
+  lastFrame = null;
+  dropFirstFrame();
+}
 
 // The frame at the stage's own size in device pixels. Until the first frame comes the canvas is
 // left blank as the page made it: sized to the stage and cleared, it would cost the page's first

@@ -4,6 +4,10 @@
 // it through these functions and change it only through them; whoever must follow the values
 // listens with onEdit.
 
+// The screen the page starts on and the part of a screen's side its margin is, as the editor
+// served them with the page (sim/editor/first_view.h), which drew the first frame by them.
+const firstView = JSON.parse(document.getElementById('first-view').textContent);
+
 const data = {
   settings: [],      // {section, key, kind}
   words: {sections: {}, keys: {}},
@@ -21,7 +25,7 @@ const data = {
   undo: [],          // earlier values, the latest last
   redo: [],
   editGroup: null,   // edits of one group (a drag, typing in one field) undo as one
-  screen: [1920, 1080],
+  screen: firstView.screen,
   widgets: [],       // the last preview's boxes, in screen pixels: {name, x0, y0, x1, y1}
   check: {problems: [], errors: 0, flagged: []},
   selected: null,    // a widget name
@@ -33,7 +37,6 @@ const data = {
 
 const editListeners = [];
 const shownListeners = [];
-const MARGIN_PARTS = 8;  // the margin is an eighth of the screen's side
 
 export function fullKey(section, key) { return section + '.' + key; }
 
@@ -46,7 +49,7 @@ export const widgetFacts = (name) => data.facts.widgets.find((w) => w.name === n
 export const screen = () => data.screen;
 // What the stage shows beyond each edge of the screen, in screen pixels: widgets moved off the
 // screen stay in sight there, dimmed, without the screen moving on the stage.
-export const margin = () => data.screen.map((side) => Math.round(side / MARGIN_PARTS));
+export const margin = () => data.screen.map((side) => Math.round(side / firstView.marginParts));
 export const widgets = () => data.widgets;
 export const widget = (name) => data.widgets.find((w) => w.name === name);
 export const selected = () => data.selected;

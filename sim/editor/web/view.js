@@ -3,35 +3,26 @@ import {$} from './dom.js';
 import * as state from './state.js';
 import {dropFrame, drawFrame} from './frame_draw.js';
 import {schedulePreview} from './preview.js';
-import {drawBoxes, measureStage, measuredWidth, placeRadarOutline, scale} from './stage.js';
-
-const BACKDROP_CELL = 32;  // the neutral backdrop's checker, in screen pixels
+import {drawBoxes, measureStage, measuredWidth, placeRadarOutline} from './stage.js';
 
 let backdrop = null;  // the dropped screenshot's object URL
 
-// The stage holds the screen with its margin all round; the screen's place on it is set in
-// fractions of the stage, so that it holds whatever size the stage takes.
+// The stage holds the screen with its margin all round; the style sheet places the screen on it
+// by the sizes set here, in fractions of the stage, so that it holds whatever size the stage
+// takes. The editor sets the first screen's as it serves the page.
 export function layoutStage() {
   const stage = $('#stage');
   const [width, height] = state.screen();
   const [mx, my] = state.margin();
-  const [across, down] = [width + 2 * mx, height + 2 * my];
-  stage.style.aspectRatio = across + ' / ' + down;
+  stage.style.setProperty('--screen-w', width);
+  stage.style.setProperty('--screen-h', height);
+  stage.style.setProperty('--margin-x', mx);
+  stage.style.setProperty('--margin-y', my);
   measureStage();
-  const place = {left: (100 * mx / across) + '%', top: (100 * my / down) + '%',
-                 width: (100 * width / across) + '%', height: (100 * height / down) + '%'};
+  // The neutral backdrop is the style sheet's.
   const screen = $('#screen-area');
-  Object.assign(screen.style, place);
-  Object.assign($('#screen-edge').style, place);
-  const cell = BACKDROP_CELL * scale();
-  if (!backdrop) {
-    screen.style.backgroundImage =
-      'conic-gradient(#747474 25%, #646464 0 50%, #747474 0 75%, #646464 0)';
-    screen.style.backgroundSize = (2 * cell) + 'px ' + (2 * cell) + 'px';
-  } else {
-    screen.style.backgroundImage = 'url("' + backdrop + '")';
-    screen.style.backgroundSize = '100% 100%';
-  }
+  screen.style.backgroundImage = backdrop ? 'url("' + backdrop + '")' : '';
+  screen.style.backgroundSize = backdrop ? '100% 100%' : '';
   drawFrame();
   drawBoxes();
   placeRadarOutline();
