@@ -1,5 +1,6 @@
 #include "sim/pack/pack_screen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
