@@ -1,6 +1,8 @@
 // How quickly the layout editor answers the player, measured in the system's headless Chromium:
 // from an edit's input event to its new frame in the page (seen by a MutationObserver), for 30
-// edits at each screen size, and from the page's navigation to its first preview. Prints the
+// edits at each screen size, and from the page's navigation to its first preview, with the
+// browser's copies of the page's files and with none (a page opened for the first time): the
+// browser's cache cleared, so every file comes from the editor again. Prints the
 // figures; it is a benchmark, not a test, so it has no pass mark (scripts/bench.sh runs it).
 //
 // Usage: node editor_speed.mjs --sim velomark-sim --assets DIR
@@ -13,9 +15,21 @@ const SCREENS = [[1920, 1080], [3840, 2160]];
 const sim = option('--sim');
 const assets = option('--assets');
 
-// Notes the time of every change to the frame's element: the page shows a new frame there.
+// Notes the time of every change to the frame's element: the page shows a new frame there. The
+// first preview the editor serves with the page counts once the browser has painted all of its
+// pieces (their element timing's render time), unless the page's own frame came first.
 function watchFrames() {
   window.__frames = [];
+  const served = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.identifier === 'first-preview') served.push(entry.renderTime || entry.loadTime);
+    }
+    const pieces = document.querySelectorAll('#first-frame [elementtiming]').length;
+    if (pieces > 0 && served.length === pieces && window.__frames.length === 0) {
+      window.__frames.push(Math.max(...served));
+    }
+  }).observe({type: 'element', buffered: true});
   // A new frame: new pictures in the frame's element, or its data-frame mark changed.
   const note = (mutations) => {
     const frame = document.querySelector('#frame');
@@ -82,11 +96,19 @@ async function main() {
     withBrowser({width: 1920, height: 1080}, async (context) => {
       const page = context.pages()[0] || await context.newPage();
       await page.addInitScript(watchFrames);
+      const cdp = await context.newCDPSession(page);
       const loads = [];
+      const firstLoads = [];
       for (let i = 0; i < LOADS; ++i) {
-        await page.goto(address);
-        await page.waitForFunction(() => window.__frames.length > 0);
-        loads.push(await page.evaluate(() => window.__frames[0]));
+        for (const [kept, times] of [[true, loads], [false, firstLoads]]) {
+          if (!kept) {
+            await page.goto('about:blank');
+            await cdp.send('Network.clearBrowserCache');
+          }
+          await page.goto(address);
+          await page.waitForFunction(() => window.__frames.length > 0);
+          times.push(await page.evaluate(() => window.__frames[0]));
+        }
       }
       await settled(page);
       for (const screen of SCREENS) {
@@ -94,6 +116,7 @@ async function main() {
         figure('  of which the frame asked for alone', await page.evaluate(timeRequests, EDITS));
       }
       figure('page load to first preview', loads);
+      figure('  the same with nothing kept by the browser', firstLoads);
     }));
 }
 

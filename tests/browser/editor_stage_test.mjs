@@ -3,7 +3,8 @@
 // screen keeps its size; a widget dragged off the screen leaves the screen where it is and shows
 // in the dimmed margin around it; selecting a widget brings its settings and warnings into view;
 // a widget of letters or stars keeps their proportions when sized by its handle, unless Shift is
-// held.
+// held; the page shows the HUD on its stage as the editor served it, before any of its modules
+// arrives, where the page's own first preview then shows it.
 //
 // Usage: node editor_stage_test.mjs --sim velomark-sim --assets DIR
 import assert from 'node:assert/strict';
@@ -193,12 +194,105 @@ async function checkHandleSizing(page) {
   }
 }
 
+// The stage's pixels, as a PNG's bytes, taken without waiting for the page to finish loading.
+async function stagePixels(page) {
+  const box = await page.locator('#stage').boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const {data} = await cdp.send('Page.captureScreenshot',
+                                {format: 'png', clip: {...box, scale: 1}, captureBeyondViewport: false});
+  await cdp.detach();
+  return data;
+}
+
+// Where each picture differs from the empty stage, in cells of 8 × 8 of its pixels: where the HUD
+// lies, at a resolution the two ways of scaling the frame down to the stage agree on.
+const CELL = 8;
+async function hudCells(page, empty, ...pictures) {
+  return page.evaluate(async ([cell, base, ...shots]) => {
+    const pixels = async (base64) => {
+      // The page's policy lets it load pictures of data, not fetch them.
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const stage = await pixels(base);
+    const cells = [];
+    for (const shot of shots) {
+      const seen = await pixels(shot);
+      const found = new Set();
+      for (let i = 0; i < seen.data.length; i += 4) {
+        if ([0, 1, 2].some((c) => Math.abs(seen.data[i + c] - stage.data[i + c]) > 24)) {
+          const x = (i / 4) % seen.width;
+          const y = Math.floor(i / 4 / seen.width);
+          found.add(Math.floor(x / cell) + ',' + Math.floor(y / cell));
+        }
+      }
+      cells.push([...found]);
+    }
+    return cells;
+  }, [CELL, empty, ...pictures]);
+}
+
+// Opened with its modules held back, the page shows the first preview the editor drew while
+// answering it; once they arrive the page's own preview takes its place, the same pixels in the
+// same places.
+async function checkFirstFrameWithPage(context, address) {
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route(/\.js$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(address, {waitUntil: 'commit'});
+  await page.waitForFunction(() => {
+    const images = [...document.querySelectorAll('#first-frame image')];
+    return images.length > 0 && performance.getEntriesByType('paint').length > 0;
+  });
+  // Nothing but the page as served is on the stage: the widgets' boxes and the radar's outline,
+  // which the page's modules place, are hidden from both pictures.
+  const hideOverlays = () => page.evaluate(() => {
+    for (const id of ['#boxes', '#guides', '#radar-outline']) {
+      document.querySelector(id).style.visibility = 'hidden';
+    }
+  });
+  await hideOverlays();
+  assert.equal(await page.evaluate(() => document.querySelector('#frame').dataset.frame), undefined,
+               'no module has run yet');
+  const served = await stagePixels(page);
+  const empty = await (async () => {
+    await page.evaluate(() => { document.querySelector('#first-frame').style.display = 'none'; });
+    const pixels = await stagePixels(page);
+    await page.evaluate(() => { document.querySelector('#first-frame').style.display = ''; });
+    return pixels;
+  })();
+  release();
+  await page.waitForFunction(() => window.editorPage && editorPage.frame().number > 0);
+  await settled(page);
+  assert.equal(await page.locator('#first-frame').count(), 0, 'the page\'s own preview replaces it');
+  await hideOverlays();
+  const live = await stagePixels(page);
+  const [servedCells, liveCells] = await hudCells(page, empty, served, live);
+  assert.ok(servedCells.length > 20, 'the served page shows the HUD: ' + servedCells.length);
+  const apart = servedCells.filter((at) => !liveCells.includes(at)).length +
+                liveCells.filter((at) => !servedCells.includes(at)).length;
+  assert.ok(apart <= 0.1 * servedCells.length,
+            'the served frame shows what the page\'s own shows, where it shows it: ' +
+            JSON.stringify({served: servedCells.length, live: liveCells.length, apart}));
+  await page.close();
+}
+
 async function main() {
   await withEditorOnCopy(sim, assets, (address) =>
     withBrowser({width: 1600, height: 1000}, async (context) => {
       const page = context.pages()[0] || await context.newPage();
       const pageErrors = [];
       page.on('pageerror', (error) => pageErrors.push(String(error)));
+      await checkFirstFrameWithPage(context, address);
       await page.goto(address);
       await page.locator('.box[data-widget="Money"]').waitFor();
       await settled(page);
