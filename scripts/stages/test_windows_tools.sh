@@ -13,7 +13,8 @@
 #   - unzipped into a game folder, every tool opened there with a double-click (no argument)
 #     works on that game folder, and changes nothing outside its folder but what it is for;
 #   - an update while the game holds its plug-in says to close the game and changes nothing;
-#     "Undo last install.cmd" and "Back to the bundled HUD.cmd" do what they say.
+#     "Undo last install.cmd" and "Back to the bundled HUD.cmd" do what they say, and the
+#     tools that install name "Undo last install.cmd" as the way back.
 #
 # Usage: scripts/stages/test_windows_tools.sh [NATIVE_BUILD]   (default build/test)
 set -euo pipefail
@@ -468,7 +469,8 @@ fi
 if ! run_cmd_in "$inside_tools" "Update Velomark.cmd" "$work/results/update" \
   "$(windows_path "$work/Velomark.zip")" ||
   ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" | grep -x 'fX=444' >/dev/null ||
-  ! unzip -p "$work/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$inside/SAMPFUNCS/Velomark.sf"
+  ! unzip -p "$work/Velomark.zip" SAMPFUNCS/Velomark.sf | cmp -s - "$inside/SAMPFUNCS/Velomark.sf" ||
+  ! grep -qF '(Undo last install.cmd puts it back)' "$work/results/update"
 then
   fail "Update Velomark.cmd in the game folder: $(cat "$work/results/update")"
 fi
@@ -487,7 +489,8 @@ undo_inside "the update"
 # player's; "Undo last install.cmd" brings the player's back.
 if ! run_cmd_in "$inside_tools" "Back to the bundled HUD.cmd" "$work/results/bundled" ||
   ! tr -d '\r' <"$inside/SAMPFUNCS/Velomark/Velomark.ini" |
-    cmp -s - <(tr -d '\r' <assets/SAMPFUNCS/Velomark/Velomark.ini); then
+    cmp -s - <(tr -d '\r' <assets/SAMPFUNCS/Velomark/Velomark.ini) ||
+  ! grep -qF '(Undo last install.cmd puts it back)' "$work/results/bundled"; then
   fail "Back to the bundled HUD.cmd in the game folder: $(cat "$work/results/bundled")"
 fi
 undo_inside "going back to the bundled HUD"
