@@ -10,7 +10,7 @@
 #                                             "required", only windows_required_cases among the
 #                                             tests' scenarios
 #   compare_windows_trace CASE TRACE LABEL -> differences on standard output, status 1 if any
-#   check_natively CASE NATIVE_BUILD
+#   check_natively CASE NATIVE_BUILD        (on wine's main display, wine_main_display)
 #   compare_windows_check CASE OUTPUT STATUS LABEL
 #   game_folder_unnamed < OUTPUT
 #   compare_windows_preview SNAPSHOTS GAME NATIVE_BUILD WORK LABEL
@@ -179,11 +179,18 @@ case_contents() {
   ) | sha256sum | cut -d' ' -f1
 }
 
+# The main display wine reports in these stages, which give it no display of its own. On Windows
+# the check judges the pictures' proportions on the main display, so the native check, which
+# knows no display, is given this one.
+wine_main_display=1024x768
+
 # check_natively CASE NATIVE_BUILD: the settings of the case's game folder checked with the
-# native velomark-sim, its output in CASE/native.check, its exit status in CASE/native.check-status.
+# native velomark-sim on wine's main display, its output in CASE/native.check, its exit status in
+# CASE/native.check-status.
 check_natively() {
   local status=0
-  (cd "$1" && "$2/sim/velomark-sim" --check --game-dir game >native.check 2>&1) || status=$?
+  (cd "$1" && "$2/sim/velomark-sim" --check --game-dir game --screen "$wine_main_display" \
+    >native.check 2>&1) || status=$?
   echo "$status" >"$1/native.check-status"
 }
 

@@ -112,8 +112,8 @@ for i in "${!games[@]}"; do
   # The check: the native check's lines first, then the window's pause; the same status.
   native_status=0
   windows_status=0
-  "$native/sim/velomark-sim" --check --game-dir "$game" >"$out/native.check" 2>&1 ||
-    native_status=$?
+  "$native/sim/velomark-sim" --check --game-dir "$game" --screen "$wine_main_display" \
+    >"$out/native.check" 2>&1 || native_status=$?
   run_cmd "Check settings.cmd" "$shown" "$out/windows.check" || windows_status=$?
   if [ "$windows_status" -ne "$native_status" ]; then
     fail "$shown: Check settings.cmd exits $windows_status, the native check $native_status"

@@ -7,9 +7,6 @@
 #include <vector>
 
 #if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
 #  include <windows.h>
 
 // Uses windows.h's types: after it, in a block of its own so that sorting keeps it there.

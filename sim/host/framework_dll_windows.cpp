@@ -3,9 +3,6 @@
 // names it at load time.
 #include "sim/host/framework_dll.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#  define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <filesystem>

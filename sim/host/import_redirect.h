@@ -2,9 +2,6 @@
 #pragma once
 
 #if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
 #  include <windows.h>
 
 // Overwrites the module's import address table slot for function, imported by name from dll

@@ -14,9 +14,6 @@
 #include "tests/sim/sim_tool.h"
 
 #ifdef _WIN32
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
 #  include <windows.h>
 #else
 #  include <fcntl.h>
