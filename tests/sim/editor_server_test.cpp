@@ -24,6 +24,7 @@
 #  include <fstream>
 #  include <map>
 #  include <memory>
+#  include <regex>
 #  include <string>
 #  include <thread>
 #  include <utility>
@@ -423,6 +424,15 @@ TEST_F(EditorServerTest, PagePreloadsEveryModuleItServes) {
   // The same file at its plain address, as a page of an older run may ask, is not kept.
   EXPECT_THAT(Send(Get("/state.js")).text, HasSubstr("Cache-Control: no-store"));
   EXPECT_EQ(Send(Get("/files-0123456789abcdef/state.js")).status, 404);
+  // The page comes with its first preview drawn, and the style sheet with the stage's first
+  // layout: nothing is left for the page's modules to fill in before the HUD shows.
+  EXPECT_THAT(page.text, HasSubstr(R"(<svg id="first-frame")"));
+  EXPECT_THAT(page.text, HasSubstr(R"(href="data:image/png;base64,iVBORw0KGgo)"));
+  const Answer sheet = Send(Get(files + "/editor.css"));
+  EXPECT_EQ(sheet.status, 200);
+  for (const std::string& text : {page.text, sheet.text}) {
+    EXPECT_FALSE(std::regex_search(text, std::regex("@[A-Z_]+@"))) << text.substr(0, 2000);
+  }
 }
 
 // The check of the edited values warns of the layout as the module draws it, and names the
