@@ -11,7 +11,7 @@
 namespace {
 
 // No About.txt a player writes is longer; a longer one is read only this far.
-constexpr size_t kMostAboutBytes = 64 * 1024;
+constexpr size_t kMostAboutBytes = size_t{64} * 1024;
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
