@@ -39,8 +39,10 @@ void BM_InstallFullPack(benchmark::State& state) {
   const fs::path pack = scratch.Path() / "full.zip";
   std::string error;
   if (!WriteFileAtomically(Utf8Of(pack), FullPack(), error)) state.SkipWithError(error.c_str());
+  PackChoice choice;
+  choice.pack = pack;
   for (auto _ : state) {
-    InstallPack({game, kBundled.module}, {pack, PackPart::kBoth});
+    InstallPack({game, kBundled.module}, choice);
     state.PauseTiming();
     UndoLastInstall(game);  // so that backups do not pile up
     state.ResumeTiming();
