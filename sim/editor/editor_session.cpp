@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/base/current_folder.h"
 #include "sim/base/file_bytes.h"
 #include "sim/base/file_save.h"
 #include "sim/base/scratch_folder.h"
@@ -37,23 +38,6 @@ SaveOutcome NotSaved(const FileSave& saved, std::string& message) {
       return SaveOutcome::kFailed;
   }
 }
-
-// The plug-in checks and draws in the current folder; the checks of a pack and an export's
-// preview enter folders of their own. Previews of the installed HUD are drawn in the session's
-// private folder, entered again when this goes.
-class BackIn {
- public:
-  explicit BackIn(fs::path folder) : folder_(std::move(folder)) {}
-  ~BackIn() {
-    std::error_code ignored;
-    fs::current_path(folder_, ignored);
-  }
-  BackIn(const BackIn&) = delete;
-  BackIn& operator=(const BackIn&) = delete;
-
- private:
-  fs::path folder_;
-};
 
 }  // namespace
 
@@ -234,13 +218,13 @@ SaveResult EditorSession::Save(const SaveRequest& request) {
 // ---- what the HUD packs beside the session use
 
 void EditorSession::Elsewhere(const std::function<void()>& work) {
-  const BackIn back(privateRoot_);
+  const CurrentFolderRestored back(privateRoot_);  // previews are drawn in the private folder
   work();
 }
 
 Preview EditorSession::DrawIn(const fs::path& folder, const Scenario& scenario,
                               ScreenMargin margin) {
-  const BackIn back(privateRoot_);
+  const CurrentFolderRestored back(privateRoot_);  // previews are drawn in the private folder
   std::error_code error;
   fs::current_path(folder, error);
   if (error) throw SimError("cannot enter " + Utf8Of(folder) + ": " + error.message());
@@ -248,7 +232,7 @@ Preview EditorSession::DrawIn(const fs::path& folder, const Scenario& scenario,
 }
 
 void EditorSession::FollowGameFolder() {
-  const BackIn back(privateRoot_);
+  const CurrentFolderRestored back(privateRoot_);  // previews are drawn in the private folder
   Reload();
   CopyGameFolder();
   ForgetCachedTextures();

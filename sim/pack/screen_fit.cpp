@@ -12,6 +12,7 @@
 #include "core/canvas.h"
 #include "core/number_conversion.h"
 #include "platform/profile_format.h"
+#include "sim/base/current_folder.h"
 #include "sim/base/utf8_path.h"
 #include "sim/pack/hud_writes.h"
 #include "sim/pack/installed_hud.h"
@@ -78,28 +79,13 @@ HudDrawn Summed(const std::vector<std::vector<PictureDraw>>& frames) {
   return hud;
 }
 
-// Restores the current folder, which a play changes to the game folder it plays in.
-class CurrentFolderKept {
- public:
-  CurrentFolderKept() : folder_(fs::current_path()) {}
-  ~CurrentFolderKept() {
-    std::error_code ignored;
-    fs::current_path(folder_, ignored);
-  }
-  CurrentFolderKept(const CurrentFolderKept&) = delete;
-  CurrentFolderKept& operator=(const CurrentFolderKept&) = delete;
-
- private:
-  fs::path folder_;
-};
-
 // Every frame of the preview's timeline at the screen, drawn by the plug-in with these settings
 // over the game folder's textures, in a private folder.
 std::vector<std::vector<PictureDraw>> DrawnWith(const GameTarget& game, const std::string& settings,
                                                 const ScreenSize& screen) {
   const StagedHud staged(game.gameDir, {{std::string(kPackSettingsName),
                                          std::vector<uint8_t>(settings.begin(), settings.end())}});
-  const CurrentFolderKept kept;
+  const CurrentFolderRestored kept;  // a play enters the game folder
   std::error_code error;
   fs::current_path(staged.GameDir(), error);
   if (error) throw SimError("cannot enter the private folder: " + error.message());
