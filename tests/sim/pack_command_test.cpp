@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, PackCommandPartTest,
                          });
 
 // What an install and an undo say: the files that changed, counted (the settings file and the
-// two pictures other.zip differs by), no count of none, the entries left out, and the undo named
+// two pictures other.zip differs by), not every file written ("19 files": the backup's name holds
+// the time, which may hold a 19 of its own), no count of none, the entries left out, and the undo named
 // as the player started the run: the option from a shell, the tool from the players' tools.
 struct WordsCase {
   const char* label;
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"velomark-sim: installed other.zip: 3 files changed; the HUD as it was is kept "
                    "in ",
                    " (--undo-install puts it back)\n"},
-                  {"19", "left out"}},
+                  {"19 files", "left out"}},
         WordsCase{"FromTheToolsTheUndoIsTheTool",
                   nullptr,
                   {{"--install-pack", "other.zip", "--look-only", "--from-tools"}},
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {{"--install-bundled"}},
                   {"installed the bundled HUD: 1 file changed;"},
-                  {"19"}},
+                  {"19 files"}},
         WordsCase{"AnInstallOfTheSameHudChangesNothing",
                   nullptr,
                   {kExportMine, {"--install-pack", "mine.zip"}},
