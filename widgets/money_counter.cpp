@@ -34,8 +34,8 @@ int32_t ClampToInt32(int64_t value) {
 }
 
 // One balance step (core/money_rules.h): 1/150 of the distance, truncated toward zero, then one
-// unit more. Worked
-// in 64 bits so that the balance moves toward the money and never passes it, whatever the two.
+// unit more. Worked in 64 bits so that the balance moves toward the money and never passes it,
+// whatever the two.
 // Fails, leaving balance as it was, while the game object is missing.
 //
 // The money is asked of the game three times, once for each place the step uses it (the test,

@@ -173,7 +173,7 @@ int InstallPackRun(const Options& options) {
 int FitScreenRun(const Options& options) {
   const ScreenFitInstall install = InstallScreenFit(options.game, options.fit);
   const ScreenSize& screen = options.fit.screen;
-  const std::string size = std::to_string(screen.width) + " × " + std::to_string(screen.height);
+  const std::string size = ScreenWords(screen);
   for (const ChangedValue& value : install.fit.changed) {
     std::cout << "changed: " << value.section << "." << value.key << " = " << value.value << '\n';
   }

@@ -415,9 +415,7 @@ constexpr std::string_view kCommonSizesMark = "{common sizes}";
 
 std::string CommonSizesText() {
   std::vector<std::string> sizes;
-  for (const ScreenSize& size : kCommonSizes) {
-    sizes.push_back(std::to_string(size.width) + "x" + std::to_string(size.height));
-  }
+  for (const ScreenSize& size : kCommonSizes) sizes.push_back(ScreenOption(size));
   return Joined({sizes.begin(), sizes.end()}, " and ");
 }
 

@@ -86,13 +86,9 @@ bool OtherProportions(const ScreenSize& a, const ScreenSize& b) {
   return std::fabs(ratio - 1) > kFitTolerance;
 }
 
-std::string ScreenWords(const ScreenSize& screen) {
-  return std::to_string(screen.width) + " × " + std::to_string(screen.height);
-}
-
 std::string FitCommand(const ScreenSize& screen, const std::filesystem::path& gameDir) {
-  return "velomark-sim --fit-screen " + std::to_string(screen.width) + "x" +
-         std::to_string(screen.height) + " --game-dir \"" + Utf8Of(gameDir) + "\"";
+  return "velomark-sim --fit-screen " + ScreenOption(screen) + " --game-dir \"" + Utf8Of(gameDir) +
+         "\"";
 }
 
 std::optional<std::string> OtherScreenWords(const PackReading& reading,

@@ -29,9 +29,6 @@ std::optional<ScreenSize> MadeAtScreen(const PackReading& reading);
 // Whether two screens' proportions (width over height) differ by more than a fit's tolerance.
 bool OtherProportions(const ScreenSize& a, const ScreenSize& b);
 
-// "1920 × 1080".
-std::string ScreenWords(const ScreenSize& screen);
-
 // The fit a player runs to draw the installed HUD in proportion on their screen, as typed:
 // velomark-sim --fit-screen 1920x1080 --game-dir "DIR".
 std::string FitCommand(const ScreenSize& screen, const std::filesystem::path& gameDir);

@@ -272,8 +272,7 @@ class Fitter {
   void Verify(const std::vector<std::vector<PictureDraw>>& frames,
               std::vector<std::string>& notes) {
     const HudDrawn fitted = Summed(frames);
-    const std::string at =
-        " on " + std::to_string(screen_.width) + " × " + std::to_string(screen_.height);
+    const std::string at = " on " + ScreenWords(screen_);
     for (const WidgetRow& row : kWidgets) {
       const Drawn& drawn = fitted[static_cast<size_t>(row.widget)];
       if (!drawn.drawn) continue;

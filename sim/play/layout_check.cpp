@@ -277,17 +277,16 @@ void FindSmallPieces(const std::vector<WidgetDraw>& draws, std::vector<Finding>&
     }
     if (!drawn || (w >= kSmallestSide && h >= kSmallestSide)) continue;
     const char* const* sizeKeys = RowOf(keys.widget).sizeKeys;
-    findings.push_back(
-        {std::string("small ") + WidgetName(keys.widget),
-         WidgetName(keys.widget),
-         w < kSmallestSide ? sizeKeys[0] : sizeKeys[1],
-         std::string(keys.pieces) + " are drawn " + std::to_string(w) + " × " + std::to_string(h) +
-             " pixels at " + std::to_string(kLayoutScreen.width) + " × " +
-             std::to_string(kLayoutScreen.height),
-         ", too small to make out (" + std::to_string(kSmallestSide) +
-             " pixels a side at least; change " +
-             OneOf({Key(keys.widget, sizeKeys[0]), Key(keys.widget, sizeKeys[1])}) + ")",
-         {keys.widget}});
+    findings.push_back({std::string("small ") + WidgetName(keys.widget),
+                        WidgetName(keys.widget),
+                        w < kSmallestSide ? sizeKeys[0] : sizeKeys[1],
+                        std::string(keys.pieces) + " are drawn " + std::to_string(w) + " × " +
+                            std::to_string(h) + " pixels at " + ScreenWords(kLayoutScreen),
+                        ", too small to make out (" + std::to_string(kSmallestSide) +
+                            " pixels a side at least; change " +
+                            OneOf({Key(keys.widget, sizeKeys[0]), Key(keys.widget, sizeKeys[1])}) +
+                            ")",
+                        {keys.widget}});
   }
 }
 
@@ -393,7 +392,7 @@ std::vector<Widget> WhollyOffScreen(const LayoutFrames& frames) {
 std::vector<LayoutWarning> StretchWarnings(const std::vector<std::vector<PictureDraw>>& frames,
                                            const ScreenSize& screen) {
   std::vector<LayoutWarning> warnings;
-  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  const std::string size = ScreenOption(screen);
   for (const WidgetKeys& keys : kWidgetKeys) {
     const std::optional<Stretch> stretch = MostStretched(frames, keys.widget);
     if (!stretch || stretch->factor <= kMostStretch) continue;
@@ -405,9 +404,9 @@ std::vector<LayoutWarning> StretchWarnings(const std::vector<std::vector<Picture
     warnings.push_back(
         {WidgetName(keys.widget),
          key,
-         "on " + std::to_string(screen.width) + " × " + std::to_string(screen.height) + " " +
-             (one ? keys.noun : keys.pieces) + (one ? " is" : " are") + " drawn " + factor +
-             " times as " + (stretch->wider ? "wide" : "tall") + " as " +
+         "on " + ScreenWords(screen) + " " + (one ? keys.noun : keys.pieces) +
+             (one ? " is" : " are") + " drawn " + factor + " times as " +
+             (stretch->wider ? "wide" : "tall") + " as " +
              (one ? "its picture" : "their pictures") + " (velomark-sim --fit-screen " + size +
              " draws every picture in its proportions, keeping the widgets' places; or change " +
              Key(keys.widget, key) + ")",

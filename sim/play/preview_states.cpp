@@ -59,7 +59,7 @@ std::vector<PreviewState> PreviewStates() {
 
 std::string PreviewScenarioText(const ScreenSize& size, std::string_view steps) {
   using json = nlohmann::json;
-  const std::string prefix = std::to_string(size.width) + "x" + std::to_string(size.height) + " ";
+  const std::string prefix = ScreenOption(size) + " ";
   json sized = json::parse(steps);
   for (json& step : sized) {
     const auto snapshot = step.find("snapshot");

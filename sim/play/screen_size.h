@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/canvas.h"
 #include "sim/host/game_state.h"
@@ -18,6 +19,16 @@ struct ScreenSize {
   int32_t height = 0;
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
+
+// A screen as a player reads it, "1920 × 1080".
+inline std::string ScreenWords(const ScreenSize& screen) {
+  return std::to_string(screen.width) + " × " + std::to_string(screen.height);
+}
+
+// A screen as the command line takes it, "1920x1080".
+inline std::string ScreenOption(const ScreenSize& screen) {
+  return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
 
 // The module's canvas (core/canvas.h) in its units, which is also the screen a scenario starts on
 // when it names none: one pixel a unit.
